@@ -1,0 +1,80 @@
+#include <string>
+
+#include "driver/driver.h"
+#include "driver/option_scanner.h"
+#include "driver/session.h"
+#include "lang/splitter.h"
+#include "values/text.h"
+
+namespace vesk {
+
+namespace {
+
+constexpr const char* kRevision = "VESK 1.0 for POSIX hosts, revision 1";
+
+// The device information word of a standard handle; a failed query writes
+// its message on the screen and ends the program with exit code 0.
+uint16_t DeviceWord(Session& s, int handle, const char* probe) {
+  uint16_t info = 0;
+  if (!s.platform.DeviceInformation(handle, &info)) {
+    s.messages.Console().Flush();
+    s.messages.Output().Flush();
+    s.messages.Screen(std::string("Error in executing ") + probe +
+                      ", The carry flag was set\n");
+    s.platform.Exit(0);
+    __builtin_unreachable();
+  }
+  return info & 0xFF;
+}
+
+bool AllSet(uint16_t info, uint16_t bits) { return (info & bits) == bits; }
+
+}  // namespace
+
+bool PIPEDIFN(Session& s) {
+  return !AllSet(DeviceWord(s, 0, "PIPEDIFN"), kDevCharacter | kDevConsoleInput);
+}
+
+bool PIPEDOFN(Session& s) {
+  return !AllSet(DeviceWord(s, 1, "PIPEDOFN"), kDevCharacter | kDevConsoleOutput);
+}
+
+bool PIPEDNFN(Session& s) {
+  return AllSet(DeviceWord(s, 1, "PIPEDNFN"), kDevCharacter | kDevNull);
+}
+
+void DebugDump(Session& s, std::string_view spec, const CommandLine& line,
+               OptionScanner& scanner) {
+  Messages& m = s.messages;
+  if (!m.DebugLines()) return;
+  scanner.ScanOptions(spec, line, m);
+  m.DebugLine("Debug: EXE = " + m.ProgramDirectory() + m.ProgramName());
+  m.DebugLine(std::string("       ") + kRevision);
+  m.DebugLine("       Possible options are " + std::string(spec));
+  m.DebugLine("       Params = " + std::to_string(scanner.OptionCount()) + " Option(s), " +
+              std::to_string(scanner.NameCount()) + " Name(s)");
+  for (int i = 1; i <= scanner.OptionCount(); ++i) {
+    char letter = scanner.OptionLetter(i);
+    const std::string& argument = scanner.OptionArgument();
+    m.DebugLine(std::string("       Option #1 = -") + letter + ", Argument is " +
+                (argument.empty() ? std::string("empty")
+                                  : "\"" + VisibleText(argument) + "\""));
+  }
+  for (int i = 1; i <= scanner.NameCount(); ++i)
+    m.DebugLine("       Name #1 = \"" + VisibleText(scanner.NameArgument(i)) + "\"");
+  m.DebugLine(PIPEDIFN(s) ? "       Input is redirected" : "       Input is not redirected");
+  if (PIPEDNFN(s)) {
+    m.DebugLine("       Output is redirected to NUL");
+  } else if (PIPEDOFN(s)) {
+    m.DebugLine("       Output is redirected");
+  } else {
+    m.DebugLine("       Output is not redirected");
+  }
+  MemoryFigures memory = s.platform.FreeMemory();
+  m.DebugLine("       Initial free memory " + std::to_string(memory.totalFree) + " (" +
+              std::to_string(memory.largestBlock) + ") bytes");
+  for (const std::string& note : s.platform.SettingNotes())
+    m.DebugLine("       Setting ignored: " + note);
+}
+
+}  // namespace vesk

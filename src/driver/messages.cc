@@ -1,0 +1,166 @@
+#include "driver/messages.h"
+
+#include <cstdio>
+
+#include "values/text.h"
+
+namespace vesk {
+
+namespace {
+
+constexpr size_t kChannelBuffer = 1024;
+constexpr size_t kMessageLimit = 255;
+constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
+
+bool IsBlank(char c) { return kBlankChars.find(c) != std::string_view::npos; }
+
+}  // namespace
+
+void Channel::Write(std::string_view text) {
+  buffer_.append(text);
+  if (buffer_.size() >= kChannelBuffer) Flush();
+}
+
+void Channel::WriteLine(std::string_view text) {
+  buffer_.append(text);
+  buffer_.push_back('\n');
+  if (buffer_.size() >= kChannelBuffer) Flush();
+}
+
+void Channel::Flush() {
+  if (buffer_.empty()) return;
+  switch (sink_) {
+    case Sink::kConsole: platform_.WriteConsole(buffer_); break;
+    case Sink::kOutput: platform_.WriteOutput(buffer_); break;
+    case Sink::kScreen: platform_.WriteScreen(buffer_); break;
+  }
+  buffer_.clear();
+}
+
+Messages::Messages(Platform& platform)
+    : platform_(platform),
+      console_(platform, Channel::Sink::kConsole),
+      output_(platform, Channel::Sink::kOutput) {}
+
+void Messages::Start(std::string_view ownPath) {
+  startTicks_ = platform_.TimerTicks();
+  // Directory: up to the last "\" or ":"; name: up to the first "." after it.
+  size_t cut = ownPath.find_last_of("\\:");
+  std::string_view directory =
+      cut == std::string_view::npos ? std::string_view() : ownPath.substr(0, cut + 1);
+  std::string_view name =
+      cut == std::string_view::npos ? ownPath : ownPath.substr(cut + 1);
+  name = name.substr(0, name.find('.'));
+  programDirectory_ = UpperCase(directory.substr(0, 67));
+  programName_ = UpperCase(name.substr(0, 8));
+  if (programName_.empty() || programName_[0] == ' ') programName_ = "(stdin)";
+}
+
+void Messages::SetHangingIndent(int n) {
+  if (n < 0) n = 0;
+  hangingIndent_ = n > kLineWidth ? kLineWidth : n;
+}
+
+void Messages::WriteParagraph(Channel& channel, std::string_view text) {
+  std::string expanded = ExpandTabs(text.substr(0, kMessageLimit), 8);
+  std::string_view rest(expanded);
+  std::string line;
+  bool first = true;
+  for (;;) {
+    rest = TrimRightChars(rest, kBlankChars);
+    if (!first) rest = TrimLeftChars(rest, kBlankChars);
+    if (rest.empty()) break;
+    size_t col = first ? 0 : static_cast<size_t>(hangingIndent_);
+    size_t room = kLineWidth - col;
+    if (rest.size() <= room) {
+      line.append(rest);
+      rest = {};
+      break;
+    }
+    // Break at the last blank among the first room + 1 characters, dropping
+    // the blanks before it; with no such break the word is cut.
+    size_t take = 0;
+    for (size_t i = room + 1; i-- > 0;) {
+      if (IsBlank(rest[i])) {
+        size_t end = i;
+        while (end > 0 && IsBlank(rest[end - 1])) --end;
+        take = end;
+        break;
+      }
+    }
+    if (take == 0) take = room;
+    line.append(rest.substr(0, take));
+    rest.remove_prefix(take);
+    channel.WriteLine(line);
+    line.assign(static_cast<size_t>(hangingIndent_), ' ');
+    first = false;
+  }
+  channel.WriteLine(line);
+}
+
+void Messages::Fail(std::string_view message) {
+  SetHangingIndent(static_cast<int>(programName_.size()) + 9);
+  std::string text = programName_ + ": Error: ";
+  text.append(message);
+  text += "! Type " + programName_ + " -h/-H for help";
+  WriteParagraph(console_, text);
+  Terminate(255);
+}
+
+void Messages::Warn(std::string_view message) {
+  SetHangingIndent(static_cast<int>(programName_.size()) + 11);
+  std::string text = programName_ + ": Warning: ";
+  text.append(message);
+  text += "!";
+  WriteParagraph(console_, text);
+  console_.Flush();  // warnings show at once, also while reading stdin
+}
+
+void Messages::WarnInLine(std::string_view message, int32_t lineNumber) {
+  if (lineNumber <= 0) {
+    Warn(message);
+    return;
+  }
+  std::string text(message);
+  text += " in line " + std::to_string(lineNumber);
+  Warn(text);
+}
+
+void Messages::Terminate(int code) {
+  if (debugLines_) {
+    uint32_t now = platform_.TimerTicks();
+    if (now < startTicks_) now += kTicksPerDay;  // midnight passed
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", (now - startTicks_) / kTicksPerSecond);
+    if (code == 0) {
+      console_.WriteLine(std::string("       Successful termination after ") + seconds +
+                         " seconds");
+    } else {
+      console_.WriteLine(std::string("       Abortion after ") + seconds +
+                         " seconds, setting ERRORLEVEL to " + std::to_string(code));
+    }
+    MemoryFigures m = platform_.FreeMemory();
+    console_.WriteLine("       Terminal free memory " + std::to_string(m.totalFree) +
+                       " (" + std::to_string(m.largestBlock) + ") bytes");
+  }
+  console_.Flush();
+  output_.Flush();
+  platform_.Exit(code);
+  __builtin_unreachable();  // Exit does not return
+}
+
+void Messages::ShowBanner() {
+  SetHangingIndent(static_cast<int>(programName_.size()) + 3 + 6);
+  WriteParagraph(output_, programName_ + " v" + kVersion +
+                              " -- expressions into environment variables");
+  SetHangingIndent(9);
+  WriteParagraph(output_, "         Made by the VESK project");
+}
+
+void Messages::IdentificationLine() {
+  SetHangingIndent(0);
+  WriteParagraph(output_, std::string("This is ") + kProgramId + " v" + kVersion +
+                              "R - renamed to " + programName_ + " (from KORVAN 4).");
+}
+
+}  // namespace vesk

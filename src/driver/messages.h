@@ -1,0 +1,91 @@
+// The program's voice: output channels, the word-wrapping paragraph writer,
+// and Fail / Warn / Terminate, through which every message and the end of
+// the program pass.
+#ifndef VESK_DRIVER_MESSAGES_H_
+#define VESK_DRIVER_MESSAGES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace vesk {
+
+// A buffered text output.  Text is handed to the platform when the buffer
+// fills, on Flush, and when the program ends.
+class Channel {
+ public:
+  enum class Sink { kConsole, kOutput, kScreen };
+  Channel(Platform& platform, Sink sink) : platform_(platform), sink_(sink) {}
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
+  void Write(std::string_view text);
+  // Writes the text and a line end.
+  void WriteLine(std::string_view text);
+  void Flush();
+
+ private:
+  Platform& platform_;
+  Sink sink_;
+  std::string buffer_;
+};
+
+class Messages {
+ public:
+  // Line width of the paragraph writer.
+  static constexpr int kLineWidth = 79;
+  static constexpr const char* kVersion = "1.0";
+  static constexpr const char* kProgramId = "VESK/2";
+
+  explicit Messages(Platform& platform);
+
+  // Takes ProgramName and ProgramDirectory from the program's own path and
+  // the start time from the timer.
+  void Start(std::string_view ownPath);
+
+  Channel& Console() { return console_; }  // ConsoleChannel
+  Channel& Output() { return output_; }    // OutputChannel
+  // ScreenOutput: straight to the screen, unbuffered.
+  void Screen(std::string_view text) { platform_.WriteScreen(text); }
+
+  const std::string& ProgramName() const { return programName_; }
+  const std::string& ProgramDirectory() const { return programDirectory_; }
+
+  // Sets the indentation of continuation lines, at most the line width.
+  void SetHangingIndent(int n);
+  // Writes the text word-wrapped at 79 columns with the hanging indent.
+  void WriteParagraph(Channel& channel, std::string_view text);
+
+  // "NAME: Error: message! Type NAME -h/-H for help", then Terminate(255).
+  [[noreturn]] void Fail(std::string_view message);
+  // "NAME: Warning: message!"
+  void Warn(std::string_view message);
+  // Warn with " in line N" appended when lineNumber > 0.
+  void WarnInLine(std::string_view message, int32_t lineNumber);
+  // Closing summary when debug lines are on, channels flushed, exit.
+  [[noreturn]] void Terminate(int code);
+
+  void EnableDebugLines() { debugLines_ = true; }
+  bool DebugLines() const { return debugLines_; }
+  // A plain, unwrapped line on the console (the -* traces).
+  void DebugLine(std::string_view text) { console_.WriteLine(text); }
+
+  void ShowBanner();
+  void IdentificationLine();
+
+ private:
+  Platform& platform_;
+  Channel console_;
+  Channel output_;
+  std::string programName_;
+  std::string programDirectory_;
+  int hangingIndent_ = 0;
+  bool debugLines_ = false;
+  uint32_t startTicks_ = 0;
+};
+
+}  // namespace vesk
+
+#endif  // VESK_DRIVER_MESSAGES_H_

@@ -1,0 +1,17 @@
+// The help screens: usage (-h or an empty command line), notes and
+// examples (-H), and the about screen (-v).  Each ends the program with
+// exit code 1.
+#ifndef VESK_DRIVER_SCREENS_H_
+#define VESK_DRIVER_SCREENS_H_
+
+namespace vesk {
+
+class Messages;
+
+[[noreturn]] void ShowUsage(Messages& m);
+[[noreturn]] void ShowNotes(Messages& m);
+[[noreturn]] void ShowAbout(Messages& m);
+
+}  // namespace vesk
+
+#endif  // VESK_DRIVER_SCREENS_H_

@@ -1,0 +1,11 @@
+#include "driver/session.h"
+#include "functions/function_table.h"
+
+namespace vesk {
+
+// This family's steps are not built yet: every code ends the program.
+std::string EvaluateMath(Session& s, int /*code*/) {
+  s.Fail("Unknown function code. Contact Velmo");
+}
+
+}  // namespace vesk

@@ -1,0 +1,18 @@
+// The parser: parses one statement of StatementText and evaluates it while
+// parsing (there is no syntax tree).  Each recognised rule runs its action
+// at once; the statement rules hand the result to the assignment.
+#ifndef VESK_LANG_PARSER_H_
+#define VESK_LANG_PARSER_H_
+
+namespace vesk {
+
+struct Session;
+
+// Parses and evaluates s.statementText from its start.  0 when the
+// statement was accepted (also after a reported syntax error), 1 when the
+// parse was aborted (stack overflow).
+int yyparse(Session& s);
+
+}  // namespace vesk
+
+#endif  // VESK_LANG_PARSER_H_

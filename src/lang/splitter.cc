@@ -1,0 +1,88 @@
+#include "lang/splitter.h"
+
+#include <cstdint>
+
+#include "values/text.h"
+
+namespace vesk {
+
+namespace {
+
+enum class Mode { kNormal, kSingle, kDouble };
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// The bytes of "!number": the number as a signed 32-bit value (0 when it
+// does not fit), most significant byte first, leading zero bytes left out.
+void AppendNumberBytes(std::string_view digits, std::string* out) {
+  int64_t value = 0;
+  for (char c : digits) {
+    value = value * 10 + (c - '0');
+    if (value > INT32_MAX) {
+      value = 0;
+      break;
+    }
+  }
+  uint32_t v = static_cast<uint32_t>(value);
+  int bytes = v < 0x100 ? 1 : v < 0x10000 ? 2 : v < 0x1000000 ? 3 : 4;
+  for (int i = bytes - 1; i >= 0; --i) out->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+void CommandLine::Split(std::string_view tail, std::string_view ownPath) {
+  tail = tail.substr(0, kMaxTail);
+  tail_ = std::string(TrimRightChars(TrimLeftChars(tail, kBlankChars), kBlankChars));
+  ownPath_ = std::string(ownPath.substr(0, kMaxTail));
+  arguments_.clear();
+  if (tail_.empty()) return;
+
+  std::string current;
+  auto endArgument = [&] {
+    if (arguments_.size() < kMaxArguments) arguments_.push_back(current);
+    current.clear();
+  };
+  Mode mode = Mode::kNormal;
+  std::string_view t(tail_);
+  size_t i = 0;
+  while (i < t.size()) {
+    char c = t[i];
+    char next = i + 1 < t.size() ? t[i + 1] : '\0';
+    if (c == '!' && IsDigit(next)) {  // escapes work in every mode
+      size_t end = i + 1;
+      while (end < t.size() && IsDigit(t[end])) ++end;
+      AppendNumberBytes(t.substr(i + 1, end - i - 1), &current);
+      i = end;
+    } else if (c == '!' && (next == '\'' || next == '"' || next == '!')) {
+      current.push_back(next);
+      i += 2;
+    } else if (mode == Mode::kNormal && IsSeparator(c)) {
+      while (i < t.size() && IsSeparator(t[i])) ++i;
+      endArgument();
+    } else if (mode == Mode::kNormal && (c == '\'' || c == '"')) {
+      mode = c == '\'' ? Mode::kSingle : Mode::kDouble;
+      ++i;
+    } else if ((mode == Mode::kSingle && c == '\'') || (mode == Mode::kDouble && c == '"')) {
+      if (next == c) {  // a doubled quote stands for one
+        current.push_back(c);
+        i += 2;
+      } else {
+        mode = Mode::kNormal;
+        ++i;
+      }
+    } else {
+      current.push_back(c);
+      ++i;
+    }
+  }
+  endArgument();
+}
+
+std::string_view CommandLine::Argument(int i) const {
+  if (i == 0) return ownPath_;
+  if (i < 1 || i > ArgumentCount()) return {};
+  return arguments_[i - 1];
+}
+
+}  // namespace vesk

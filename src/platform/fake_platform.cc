@@ -1,0 +1,145 @@
+#include "platform/fake_platform.h"
+
+#include "platform/line_reader.h"
+
+namespace vesk {
+
+namespace {
+
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string data) : data_(std::move(data)) {}
+  ssize_t Read(char* buffer, size_t size) override {
+    size_t n = std::min(size, data_.size() - position_);
+    data_.copy(buffer, n, position_);
+    position_ += n;
+    return static_cast<ssize_t>(n);
+  }
+
+ private:
+  std::string data_;
+  size_t position_ = 0;
+};
+
+}  // namespace
+
+FakePlatform::FakePlatform() {
+  now = DateTime{1996, 3, 5, 2, 7, 4, 9, 0};
+  deviceInfo[0] = kDevCharacter | kDevConsoleInput;
+  deviceInfo[1] = kDevCharacter | kDevConsoleOutput;
+  currentDirectories[3] = "";
+}
+
+void FakePlatform::SetMasterEnvironment(std::string_view contents,
+                                        uint32_t sizeBytes, uint16_t shellPsp,
+                                        uint16_t envSegment) {
+  processes[ownPsp] = Process{shellPsp, 0};
+  processes[shellPsp] = Process{shellPsp, envSegment};
+  blocks[shellPsp] = Block{shellPsp, 4096, std::string(4096, '\0')};
+  Block env{shellPsp, sizeBytes, std::string(contents)};
+  env.bytes.resize(sizeBytes, '\0');
+  blocks[envSegment] = env;
+  masterSegment_ = envSegment;
+}
+
+std::string FakePlatform::MasterBytes() const {
+  auto it = blocks.find(masterSegment_);
+  return it == blocks.end() ? std::string() : it->second.bytes;
+}
+
+uint16_t FakePlatform::ParentOf(uint16_t psp) {
+  auto it = processes.find(psp);
+  return it == processes.end() ? 0 : it->second.parent;
+}
+
+uint16_t FakePlatform::EnvironmentOf(uint16_t psp) {
+  auto it = processes.find(psp);
+  return it == processes.end() ? 0 : it->second.environment;
+}
+
+bool FakePlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
+  auto it = blocks.find(segment);
+  if (it == blocks.end()) return false;
+  *block = MemoryBlock{it->second.owner, it->second.sizeBytes};
+  return true;
+}
+
+bool FakePlatform::ReadBlock(uint16_t segment, std::string* bytes) {
+  auto it = blocks.find(segment);
+  if (it == blocks.end()) return false;
+  *bytes = it->second.bytes;
+  return true;
+}
+
+bool FakePlatform::BeginBlockUpdate(uint16_t segment) {
+  if (blocks.find(segment) == blocks.end()) return false;
+  ++openLocks;
+  return true;
+}
+
+bool FakePlatform::WriteBlock(uint16_t segment, std::string_view bytes) {
+  ++writeBlockCalls;
+  auto it = blocks.find(segment);
+  if (failBlockWrites || it == blocks.end() || bytes.size() > it->second.sizeBytes)
+    return false;
+  it->second.bytes.replace(0, bytes.size(), bytes);
+  return true;
+}
+
+void FakePlatform::EndBlockUpdate(uint16_t /*segment*/) { --openLocks; }
+
+int FakePlatform::CurrentDirectory(int drive, std::string* directory) {
+  if (drive == 0) drive = currentDrive;
+  auto it = currentDirectories.find(drive);
+  if (it == currentDirectories.end()) return kDosInvalidDrive;
+  *directory = it->second;
+  return kDosOk;
+}
+
+bool FakePlatform::FreeSpace(int /*drive*/, DiskSpace* /*space*/) { return false; }
+
+int FakePlatform::FindFirst(std::string_view /*pattern*/, uint8_t /*attributes*/,
+                            DirEntry* /*entry*/) {
+  return kDosFileNotFound;
+}
+
+int FakePlatform::GetAttributes(std::string_view /*path*/, uint8_t* /*attributes*/) {
+  return kDosFileNotFound;
+}
+
+int FakePlatform::TryOpen(std::string_view path, bool /*readWrite*/) {
+  return files.count(std::string(path)) ? kDosOk : kDosFileNotFound;
+}
+
+std::unique_ptr<TextReader> FakePlatform::OpenText(std::string_view name) {
+  auto it = files.find(std::string(name));
+  if (it == files.end()) return nullptr;
+  return std::make_unique<LineReader>(std::make_unique<StringSource>(it->second));
+}
+
+bool FakePlatform::DeviceInformation(int handle, uint16_t* info) {
+  auto it = deviceInfo.find(handle);
+  if (it == deviceInfo.end()) return false;
+  *info = it->second;
+  return true;
+}
+
+int FakePlatform::ReadKey() {
+  if (keys.empty()) return -1;
+  int k = keys.front();
+  keys.pop_front();
+  return k;
+}
+
+bool FakePlatform::GetCursor(int* row, int* column) {
+  *row = cursorRow_;
+  *column = cursorColumn_;
+  return true;
+}
+
+void FakePlatform::SetCursor(int row, int column) {
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+}  // namespace vesk

@@ -1,0 +1,115 @@
+// An in-memory platform for tests: settable command tail, environment,
+// clock, DOS version and process chain; text files held as strings; every
+// output recorded; Exit throws FakeExit so a test can see the exit code.
+#ifndef VESK_PLATFORM_FAKE_PLATFORM_H_
+#define VESK_PLATFORM_FAKE_PLATFORM_H_
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vesk {
+
+// Thrown by FakePlatform::Exit.
+struct FakeExit {
+  int code;
+};
+
+class FakePlatform : public Platform {
+ public:
+  // One process of the DOS chain: its PSP, parent and environment segment.
+  struct Process {
+    uint16_t parent = 0;
+    uint16_t environment = 0;
+  };
+  // One memory block: its owner, size in bytes and contents.
+  struct Block {
+    uint16_t owner = 0;
+    uint32_t sizeBytes = 0;
+    std::string bytes;  // sizeBytes long
+  };
+
+  FakePlatform();
+
+  // --- what tests set -------------------------------------------------------
+  std::string commandTail;
+  std::string ownPath = "C:\\VESK.EXE";
+  std::vector<std::string> environment;
+  DosVersion version;
+  int bootDrive = 3;
+  DateTime now;
+  uint32_t ticks = 0;
+  MemoryFigures memory{500000, 400000};
+  uint16_t ownPsp = 0x2000;
+  std::map<uint16_t, Process> processes;  // by PSP segment
+  std::map<uint16_t, Block> blocks;       // by block segment
+  bool failBlockWrites = false;           // WriteBlock answers false
+  std::map<std::string, std::string> files;  // text files by name; "" is stdin
+  std::map<int, uint16_t> deviceInfo;        // by handle; absent: query fails
+  std::deque<int> keys;                      // ReadKey's answers
+  int currentDrive = 3;
+  std::map<int, std::string> currentDirectories;  // by drive number
+
+  // Sets up the usual chain: the program at ownPsp, its parent the primary
+  // interpreter at shellPsp (its own parent), whose environment block at
+  // envSegment holds `contents` padded with zeros to sizeBytes.
+  void SetMasterEnvironment(std::string_view contents, uint32_t sizeBytes,
+                            uint16_t shellPsp = 0x1000,
+                            uint16_t envSegment = 0x0F00);
+  // The master environment block's bytes, or "" when there is none.
+  std::string MasterBytes() const;
+
+  // --- what tests read ------------------------------------------------------
+  std::string console;
+  std::string output;
+  std::string screen;
+  int writeBlockCalls = 0;
+  int openLocks = 0;  // Begin without End
+
+  // --- Platform -------------------------------------------------------------
+  std::string CommandTail() override { return commandTail; }
+  std::string OwnPath() override { return ownPath; }
+  const std::vector<std::string>& OwnEnvironment() override { return environment; }
+  uint16_t OwnPsp() override { return ownPsp; }
+  uint16_t ParentOf(uint16_t psp) override;
+  uint16_t EnvironmentOf(uint16_t psp) override;
+  bool BlockAt(uint16_t segment, MemoryBlock* block) override;
+  bool ReadBlock(uint16_t segment, std::string* bytes) override;
+  bool BeginBlockUpdate(uint16_t segment) override;
+  bool WriteBlock(uint16_t segment, std::string_view bytes) override;
+  void EndBlockUpdate(uint16_t segment) override;
+  DosVersion Version() override { return version; }
+  int BootDrive() override { return bootDrive; }
+  DateTime Now() override { return now; }
+  uint32_t TimerTicks() override { return ticks; }
+  int CurrentDrive() override { return currentDrive; }
+  int CurrentDirectory(int drive, std::string* directory) override;
+  bool FreeSpace(int drive, DiskSpace* space) override;
+  int FindFirst(std::string_view pattern, uint8_t attributes,
+                DirEntry* entry) override;
+  int GetAttributes(std::string_view path, uint8_t* attributes) override;
+  int TryOpen(std::string_view path, bool readWrite) override;
+  std::unique_ptr<TextReader> OpenText(std::string_view name) override;
+  bool DeviceInformation(int handle, uint16_t* info) override;
+  void WriteConsole(std::string_view text) override { console += text; }
+  void WriteOutput(std::string_view text) override { output += text; }
+  void WriteScreen(std::string_view text) override { screen += text; }
+  int ReadKey() override;
+  bool GetCursor(int* row, int* column) override;
+  void SetCursor(int row, int column) override;
+  MemoryFigures FreeMemory() override { return memory; }
+  [[noreturn]] void Exit(int code) override { throw FakeExit{code}; }
+
+ private:
+  uint16_t masterSegment_ = 0;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+};
+
+}  // namespace vesk
+
+#endif  // VESK_PLATFORM_FAKE_PLATFORM_H_

@@ -1,0 +1,212 @@
+// The one seam between VESK's logic and the machine it runs on.
+//
+// VESK was designed around the services of a DOS machine: a command tail,
+// a process chain whose primary command interpreter owns the master
+// environment, drives with current directories, a BIOS clock, a console,
+// a keyboard and a text screen.  Every one of those services is a method
+// here.  `PosixPlatform` (posix_platform.h) maps them onto a POSIX host;
+// `FakePlatform` (fake_platform.h) keeps them in memory for tests.
+//
+// No method writes a message: each reports failure to its caller, which
+// answers as the language says ("?", a default, a warning or Fail).
+#ifndef VESK_PLATFORM_PLATFORM_H_
+#define VESK_PLATFORM_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk {
+
+// DOS error codes that callers interpret.
+inline constexpr int kDosOk = 0;
+inline constexpr int kDosFileNotFound = 2;
+inline constexpr int kDosPathNotFound = 3;
+inline constexpr int kDosAccessDenied = 5;
+inline constexpr int kDosInvalidDrive = 15;
+
+// DOS file attribute bits.
+inline constexpr uint8_t kAttrReadOnly = 0x01;
+inline constexpr uint8_t kAttrHidden = 0x02;
+inline constexpr uint8_t kAttrSystem = 0x04;
+inline constexpr uint8_t kAttrVolumeLabel = 0x08;
+inline constexpr uint8_t kAttrDirectory = 0x10;
+inline constexpr uint8_t kAttrArchive = 0x20;
+
+// Bits of the device information word of a standard handle.
+inline constexpr uint16_t kDevConsoleInput = 0x01;
+inline constexpr uint16_t kDevConsoleOutput = 0x02;
+inline constexpr uint16_t kDevNull = 0x04;
+inline constexpr uint16_t kDevCharacter = 0x80;
+
+// The BIOS timer: 1193180 / 65536 ticks a second, 1573040 ticks a day.
+inline constexpr uint32_t kTicksPerDay = 1573040;
+
+struct DosVersion {
+  int major = 6;
+  int minor = 22;
+};
+
+// Date and time of day as DOS reports them.
+struct DateTime {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+  int weekday = 2;  // 0 = Sunday
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+// One entry found by a directory search.
+struct DirEntry {
+  uint8_t attributes = 0;
+  uint16_t time = 0;  // packed DOS time: hhhhhmmmmmmsssss (seconds / 2)
+  uint16_t date = 0;  // packed DOS date: yyyyyyymmmmddddd (years from 1980)
+  uint64_t size = 0;
+  std::string name;  // as DOS shows it, at most 12 characters
+};
+
+// Free and total bytes of a drive, in 64 bits (today's disks overflow the
+// signed 32-bit products of DOS).
+struct DiskSpace {
+  uint64_t free = 0;
+  uint64_t total = 0;
+};
+
+// Free memory of the program's pool.
+struct MemoryFigures {
+  uint64_t totalFree = 0;
+  uint64_t largestBlock = 0;
+};
+
+// A memory control block: owner process and size of the block it heads.
+// The size is in bytes; DOS blocks are whole paragraphs, the host's block
+// file may have any length from 1 to 65535.
+struct MemoryBlock {
+  uint16_t owner = 0;
+  uint32_t sizeBytes = 0;
+};
+
+// Result of reading one line from a text file.
+enum class LineStatus { kLine, kEnd, kError };
+
+// A text file opened for reading, delivering lines by the DOS rule (a line
+// ends at CR, an LF right after it belongs to the line end, code 26 ends the
+// file) plus the host rule that a lone LF also ends a line.
+class TextReader {
+ public:
+  virtual ~TextReader() = default;
+  // Reads the next line into *line, keeping at most `limit` characters and
+  // skipping the rest of a longer line.  kEnd when no line is left; kError
+  // when the device fails (the caller stops reading).
+  virtual LineStatus ReadLine(std::string* line, size_t limit) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- own process ---------------------------------------------------------
+  // The command tail: the arguments after the program name joined with
+  // single blanks, cut to 127 characters.
+  virtual std::string CommandTail() = 0;
+  // The program's own path in DOS form ("C:\USR\LOCAL\BIN\VESK").
+  virtual std::string OwnPath() = 0;
+  // The program's own environment as received, "NAME=value" texts in order.
+  virtual const std::vector<std::string>& OwnEnvironment() = 0;
+
+  // --- process chain and memory blocks (the master environment) -------------
+  // Segment of the program's own program segment prefix.
+  virtual uint16_t OwnPsp() = 0;
+  // Parent field of a PSP; a primary interpreter names itself.
+  virtual uint16_t ParentOf(uint16_t psp) = 0;
+  // Environment field of a PSP, 0 for none.
+  virtual uint16_t EnvironmentOf(uint16_t psp) = 0;
+  // The memory control block in front of the block at `segment`.  Answers
+  // false when there is no such block.
+  virtual bool BlockAt(uint16_t segment, MemoryBlock* block) = 0;
+  // Reads the whole block at `segment` (its size in bytes).
+  virtual bool ReadBlock(uint16_t segment, std::string* bytes) = 0;
+  // An update of the block at `segment` is bracketed by Begin/End: between
+  // them no other run changes the block, so a read-modify-write is atomic.
+  // BeginBlockUpdate answers false when the block cannot be locked.
+  virtual bool BeginBlockUpdate(uint16_t segment) = 0;
+  // Replaces the block's contents: `bytes` go to its start, the rest of the
+  // block keeps its old bytes.  All or nothing: false leaves the block
+  // exactly as it was.
+  virtual bool WriteBlock(uint16_t segment, std::string_view bytes) = 0;
+  virtual void EndBlockUpdate(uint16_t segment) = 0;
+
+  // --- system facts ---------------------------------------------------------
+  virtual DosVersion Version() = 0;
+  // Boot drive number, 1 for A (asked only from DOS 4.0 on).
+  virtual int BootDrive() = 0;
+
+  // --- clock ----------------------------------------------------------------
+  virtual DateTime Now() = 0;
+  // Timer ticks since midnight, 0 .. kTicksPerDay - 1.
+  virtual uint32_t TimerTicks() = 0;
+
+  // --- drives and files -----------------------------------------------------
+  // Current drive number, 1 for A; 0 when it cannot be told.
+  virtual int CurrentDrive() = 0;
+  // Current directory of a drive (0 = current drive), without drive and
+  // leading "\" ("WORK\SUB", "" at the root).  A DOS error code on failure.
+  virtual int CurrentDirectory(int drive, std::string* directory) = 0;
+  // Free and total bytes of a drive (0 = current); false for an invalid drive.
+  virtual bool FreeSpace(int drive, DiskSpace* space) = 0;
+  // First directory entry matching a DOS pattern (with * and ?) whose
+  // attributes fit `attributes` as DOS find-first does.  A DOS error code.
+  virtual int FindFirst(std::string_view pattern, uint8_t attributes,
+                        DirEntry* entry) = 0;
+  // Attributes of a path.  A DOS error code.
+  virtual int GetAttributes(std::string_view path, uint8_t* attributes) = 0;
+  // Tries to open a file as DOS would (read-only, or read/write when
+  // `readWrite`) and closes it again at once; nothing is ever created,
+  // truncated or written.  A DOS error code: 0 opened, 2 not found,
+  // 5 access denied (also for a directory).
+  virtual int TryOpen(std::string_view path, bool readWrite) = 0;
+  // Opens a text file for reading; the empty name is standard input.  Null
+  // when it cannot be opened.
+  virtual std::unique_ptr<TextReader> OpenText(std::string_view name) = 0;
+
+  // --- devices --------------------------------------------------------------
+  // Device information word of standard handle 0 (input) or 1 (output), as
+  // DOS function 4400h gives it.  False when the query fails.
+  virtual bool DeviceInformation(int handle, uint16_t* info) = 0;
+  // Raw text output, unbuffered: the console device (standard error on the
+  // host), standard output, and the screen (the terminal, else standard
+  // error).
+  virtual void WriteConsole(std::string_view text) = 0;
+  virtual void WriteOutput(std::string_view text) = 0;
+  virtual void WriteScreen(std::string_view text) = 0;
+
+  // --- keyboard and screen --------------------------------------------------
+  // Reads one key without echo: a character code, or 0 followed (on the
+  // next call) by a scan code for an extended key.  -1 when no key can be
+  // read (no keyboard, end of input).
+  virtual int ReadKey() = 0;
+  // Cursor position, 1-based.  False when it cannot be told.
+  virtual bool GetCursor(int* row, int* column) = 0;
+  virtual void SetCursor(int row, int column) = 0;
+
+  // --- host notes -----------------------------------------------------------
+  // Lines for the -* start-up report about host settings that could not be
+  // used and therefore count as absent.
+  virtual std::vector<std::string> SettingNotes() { return {}; }
+
+  // --- memory and end -------------------------------------------------------
+  virtual MemoryFigures FreeMemory() = 0;
+  // Ends the process with the code (0..255).  Output is flushed by the
+  // caller first.
+  [[noreturn]] virtual void Exit(int code) = 0;
+};
+
+}  // namespace vesk
+
+#endif  // VESK_PLATFORM_PLATFORM_H_

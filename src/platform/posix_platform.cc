@@ -1,0 +1,339 @@
+#include "platform/posix_platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/line_reader.h"
+
+extern char** environ;
+
+namespace vesk {
+
+namespace {
+
+constexpr size_t kTailLimit = 127;
+
+// Writes all of the text to a descriptor, retrying after interruptions.
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // nowhere left to report it
+    }
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+class FdSource : public ByteSource {
+ public:
+  FdSource(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  ~FdSource() override {
+    if (owned_) ::close(fd_);
+  }
+  ssize_t Read(char* buffer, size_t size) override {
+    for (;;) {
+      ssize_t n = ::read(fd_, buffer, size);
+      if (n < 0 && errno == EINTR) continue;
+      return n;
+    }
+  }
+
+ private:
+  int fd_;
+  bool owned_;
+};
+
+// A directory without a trailing "/" (the root stays "/").
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Is `root` a directory prefix of `path` (both absolute, no trailing "/")?
+bool UnderRoot(std::string_view path, std::string_view root) {
+  if (root == "/") return true;
+  if (path.substr(0, root.size()) != root) return false;
+  return path.size() == root.size() || path[root.size()] == '/';
+}
+
+// The part of `path` below `root`, with "\" separators and no leading one.
+std::string BelowRoot(std::string_view path, std::string_view root) {
+  std::string rest(root == "/" ? path.substr(1) : path.substr(root.size()));
+  if (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+  for (char& c : rest)
+    if (c == '/') c = '\\';
+  return rest;
+}
+
+// The mapped drive whose root is the longest prefix of an absolute host
+// path, 0 for none.
+int DriveOfHostPath(const HostSettings& settings, std::string_view path) {
+  int best = 0;
+  size_t bestLength = 0;
+  for (int i = 0; i < 26; ++i) {
+    const std::string& root = settings.driveRoots[i];
+    if (root.empty() || !UnderRoot(path, root)) continue;
+    if (best == 0 || root.size() > bestLength) {
+      best = i + 1;
+      bestLength = root.size();
+    }
+  }
+  return best;
+}
+
+bool ReadWorkingDirectory(std::string* cwd) {
+  char buffer[4096];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return false;
+  *cwd = WithoutTrailingSlash(buffer);
+  return true;
+}
+
+}  // namespace
+
+HostSettings HostSettings::Read(char** env) {
+  HostSettings s;
+  s.driveRoots[2] = "/";
+  bool rootSet[26] = {};
+  for (char** e = env; e != nullptr && *e != nullptr; ++e) {
+    std::string_view entry(*e);
+    if (entry.substr(0, 5) != "VESK_") continue;
+    size_t eq = entry.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view name = entry.substr(0, eq);
+    std::string value(entry.substr(eq + 1));
+    auto letterOf = [&](std::string_view prefix) -> int {
+      if (name.size() != prefix.size() + 1 || name.substr(0, prefix.size()) != prefix)
+        return -1;
+      char c = name.back();
+      return c >= 'A' && c <= 'Z' ? c - 'A' : -1;
+    };
+    if (name == "VESK_MASTER") {
+      s.masterPath = value;
+    } else if (int d = letterOf("VESK_DRIVE_"); d >= 0) {
+      rootSet[d] = true;
+      if (!value.empty() && value[0] == '/' && IsDirectory(value)) {
+        char resolved[4096];
+        s.driveRoots[d] = WithoutTrailingSlash(
+            ::realpath(value.c_str(), resolved) ? resolved : value);
+      } else {
+        s.driveRoots[d].clear();
+        s.notes.push_back(std::string(name) + " is not a directory: drive " +
+                          static_cast<char>('A' + d) + ": is not mapped");
+      }
+    } else if (int l = letterOf("VESK_LABEL_"); l >= 0) {
+      s.labels[l] = value.substr(0, 11);
+    } else if (name == "VESK_BOOTDRIVE") {
+      char c = value.size() == 1 || (value.size() == 2 && value[1] == ':')
+                   ? value[0] : '\0';
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      if (c >= 'A' && c <= 'Z') {
+        s.bootDrive = c - 'A' + 1;
+      } else {
+        s.notes.push_back("VESK_BOOTDRIVE is not a drive letter: C is used");
+      }
+    } else if (name == "VESK_DOSVER") {
+      size_t dot = value.find('.');
+      bool ok = dot != std::string::npos && dot > 0 && dot + 1 < value.size() &&
+                dot <= 3 && value.size() - dot - 1 <= 3 &&
+                value.find_first_not_of("0123456789.") == std::string::npos &&
+                value.find('.', dot + 1) == std::string::npos;
+      if (ok) {
+        s.version.major = std::atoi(value.substr(0, dot).c_str());
+        s.version.minor = std::atoi(value.substr(dot + 1).c_str());
+        ok = s.version.major <= 255 && s.version.minor <= 255;
+      }
+      if (!ok) {
+        s.version = DosVersion{};
+        s.notes.push_back("VESK_DOSVER is not a version n.n: 6.22 is used");
+      }
+    }
+  }
+  (void)rootSet;
+  return s;
+}
+
+PosixPlatform::PosixPlatform(int argc, char** argv)
+    : argc_(argc), argv_(argv), settings_(HostSettings::Read(environ)) {}
+
+std::string PosixPlatform::CommandTail() {
+  std::string tail;
+  for (int i = 1; i < argc_ && tail.size() < kTailLimit; ++i) {
+    if (i > 1) tail.push_back(' ');
+    tail += argv_[i];
+  }
+  if (tail.size() > kTailLimit) tail.resize(kTailLimit);
+  return tail;
+}
+
+std::string PosixPlatform::OwnPath() {
+  char buffer[4096];
+  std::string path;
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n > 0) {
+    path.assign(buffer, static_cast<size_t>(n));
+  } else if (argc_ > 0 && argv_[0] != nullptr) {
+    path = argv_[0];
+  }
+  if (path.empty() || path[0] != '/') {
+    // Not absolute: the host form with "\" separators.
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    return path;
+  }
+  int drive = DriveOfHostPath(settings_, path);
+  if (drive == 0) {
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    return path;
+  }
+  std::string dos(1, static_cast<char>('A' + drive - 1));
+  dos += ":\\";
+  dos += BelowRoot(path, settings_.driveRoots[drive - 1]);
+  return dos;
+}
+
+const std::vector<std::string>& PosixPlatform::OwnEnvironment() {
+  if (!environment_) {
+    environment_.emplace();
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e)
+      environment_->emplace_back(*e);
+  }
+  return *environment_;
+}
+
+DateTime PosixPlatform::Now() {
+  struct timeval tv;
+  ::gettimeofday(&tv, nullptr);
+  time_t seconds = tv.tv_sec;
+  struct tm local;
+  ::localtime_r(&seconds, &local);
+  DateTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.weekday = local.tm_wday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = local.tm_sec;
+  t.hundredths = static_cast<int>(tv.tv_usec / 10000);
+  return t;
+}
+
+uint32_t PosixPlatform::TimerTicks() {
+  struct timeval tv;
+  ::gettimeofday(&tv, nullptr);
+  time_t seconds = tv.tv_sec;
+  struct tm local;
+  ::localtime_r(&seconds, &local);
+  uint64_t micros =
+      (static_cast<uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) *
+          1000000u + static_cast<uint64_t>(tv.tv_usec);
+  uint64_t ticks = micros * 1193180u / (65536u * 1000000u);
+  return static_cast<uint32_t>(ticks % kTicksPerDay);
+}
+
+int PosixPlatform::CurrentDrive() {
+  std::string cwd;
+  if (!ReadWorkingDirectory(&cwd)) return 0;
+  return DriveOfHostPath(settings_, cwd);
+}
+
+int PosixPlatform::CurrentDirectory(int drive, std::string* directory) {
+  int current = CurrentDrive();
+  if (drive == 0) drive = current;
+  if (drive < 1 || drive > 26 || settings_.driveRoots[drive - 1].empty())
+    return kDosInvalidDrive;
+  if (drive != current) {
+    directory->clear();  // other drives stand at their root
+    return kDosOk;
+  }
+  std::string cwd;
+  if (!ReadWorkingDirectory(&cwd)) return kDosPathNotFound;
+  *directory = BelowRoot(cwd, settings_.driveRoots[drive - 1]);
+  return kDosOk;
+}
+
+bool PosixPlatform::FreeSpace(int drive, DiskSpace* space) {
+  if (drive == 0) drive = CurrentDrive();
+  if (drive < 1 || drive > 26 || settings_.driveRoots[drive - 1].empty()) return false;
+  struct statvfs st;
+  if (::statvfs(settings_.driveRoots[drive - 1].c_str(), &st) != 0) return false;
+  space->free = static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+  space->total = static_cast<uint64_t>(st.f_blocks) * st.f_frsize;
+  return true;
+}
+
+std::unique_ptr<TextReader> PosixPlatform::OpenText(std::string_view name) {
+  if (name.empty())
+    return std::make_unique<LineReader>(std::make_unique<FdSource>(0, false));
+  std::string path(name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<LineReader>(std::make_unique<FdSource>(fd, true));
+}
+
+bool PosixPlatform::DeviceInformation(int handle, uint16_t* info) {
+  struct stat st;
+  if (::fstat(handle, &st) != 0) return false;
+  if (::isatty(handle)) {
+    *info = kDevCharacter | (handle == 0 ? kDevConsoleInput : kDevConsoleOutput);
+    return true;
+  }
+  if (S_ISCHR(st.st_mode)) {
+    struct stat null;
+    bool isNull = ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+                  null.st_rdev == st.st_rdev;
+    *info = kDevCharacter | (isNull ? kDevNull : 0);
+    return true;
+  }
+  *info = 0;  // a file or a pipe
+  return true;
+}
+
+void PosixPlatform::WriteConsole(std::string_view text) { WriteAll(2, text); }
+void PosixPlatform::WriteOutput(std::string_view text) { WriteAll(1, text); }
+
+void PosixPlatform::WriteScreen(std::string_view text) {
+  if (screenFd_ == -2)
+    screenFd_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  WriteAll(screenFd_ >= 0 ? screenFd_ : 2, text);
+}
+
+MemoryFigures PosixPlatform::FreeMemory() {
+  MemoryFigures m;
+  int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return m;
+  char buffer[4096];
+  ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+  ::close(fd);
+  if (n <= 0) return m;
+  buffer[n] = '\0';
+  const char* p = std::strstr(buffer, "MemAvailable:");
+  if (p == nullptr) return m;
+  uint64_t kib = std::strtoull(p + 13, nullptr, 10);
+  m.totalFree = m.largestBlock = kib * 1024;
+  return m;
+}
+
+void PosixPlatform::Exit(int code) { std::exit(code & 0xFF); }
+
+}  // namespace vesk

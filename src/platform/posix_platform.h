@@ -1,0 +1,85 @@
+// The platform on a POSIX host.  The DOS machine is described by settings
+// read once at start from the environment (VESK_MASTER, VESK_DRIVE_x,
+// VESK_BOOTDRIVE, VESK_DOSVER, VESK_LABEL_x); see docs/host.md.
+#ifndef VESK_PLATFORM_POSIX_PLATFORM_H_
+#define VESK_PLATFORM_POSIX_PLATFORM_H_
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vesk {
+
+// The host settings, read once.
+struct HostSettings {
+  std::string masterPath;                 // VESK_MASTER, "" for none
+  std::array<std::string, 26> driveRoots;  // host directory per letter, "" unmapped
+  int bootDrive = 3;                       // VESK_BOOTDRIVE
+  DosVersion version;                      // VESK_DOSVER
+  std::array<std::string, 26> labels;      // VESK_LABEL_x
+  std::vector<std::string> notes;          // settings that could not be used
+
+  // Reads the settings from the environment `env` (a null-terminated array
+  // of "NAME=value").
+  static HostSettings Read(char** env);
+};
+
+class PosixPlatform : public Platform {
+ public:
+  PosixPlatform(int argc, char** argv);
+  ~PosixPlatform() override;
+
+  const HostSettings& settings() const { return settings_; }
+
+  std::string CommandTail() override;
+  std::string OwnPath() override;
+  const std::vector<std::string>& OwnEnvironment() override;
+  uint16_t OwnPsp() override;
+  uint16_t ParentOf(uint16_t psp) override;
+  uint16_t EnvironmentOf(uint16_t psp) override;
+  bool BlockAt(uint16_t segment, MemoryBlock* block) override;
+  bool ReadBlock(uint16_t segment, std::string* bytes) override;
+  bool BeginBlockUpdate(uint16_t segment) override;
+  bool WriteBlock(uint16_t segment, std::string_view bytes) override;
+  void EndBlockUpdate(uint16_t segment) override;
+  DosVersion Version() override { return settings_.version; }
+  int BootDrive() override { return settings_.bootDrive; }
+  DateTime Now() override;
+  uint32_t TimerTicks() override;
+  int CurrentDrive() override;
+  int CurrentDirectory(int drive, std::string* directory) override;
+  bool FreeSpace(int drive, DiskSpace* space) override;
+  int FindFirst(std::string_view pattern, uint8_t attributes,
+                DirEntry* entry) override;
+  int GetAttributes(std::string_view path, uint8_t* attributes) override;
+  int TryOpen(std::string_view path, bool readWrite) override;
+  std::unique_ptr<TextReader> OpenText(std::string_view name) override;
+  bool DeviceInformation(int handle, uint16_t* info) override;
+  void WriteConsole(std::string_view text) override;
+  void WriteOutput(std::string_view text) override;
+  void WriteScreen(std::string_view text) override;
+  int ReadKey() override;
+  bool GetCursor(int* row, int* column) override;
+  void SetCursor(int row, int column) override;
+  std::vector<std::string> SettingNotes() override { return settings_.notes; }
+  MemoryFigures FreeMemory() override;
+  [[noreturn]] void Exit(int code) override;
+
+ private:
+  // The master environment block file (posix_master.cc).
+  struct MasterState;
+  MasterState* master_ = nullptr;
+
+  int argc_;
+  char** argv_;
+  HostSettings settings_;
+  std::optional<std::vector<std::string>> environment_;
+  int screenFd_ = -2;  // -2: not opened yet
+};
+
+}  // namespace vesk
+
+#endif  // VESK_PLATFORM_POSIX_PLATFORM_H_

@@ -1,0 +1,48 @@
+// StoredReal: the form in which every real reading and result is kept.
+//
+// A binary floating-point number with a 40-bit significand (a hidden 1 and
+// 39 fraction bits) and an 8-bit exponent e, value +-1.f * 2^(e-129) for
+// e = 1..255, e = 0 meaning 0.  No subnormals, infinities, NaN or negative
+// zero.  Arithmetic is done in the 80-bit extended format (long double on
+// x86-64) and rounded to StoredReal, to nearest with ties to even, whenever
+// a result is kept; magnitudes below 2^-128 become 0.
+#ifndef VESK_VALUES_STORED_REAL_H_
+#define VESK_VALUES_STORED_REAL_H_
+
+#include <cstdint>
+
+namespace vesk {
+
+using Extended = long double;
+
+class StoredReal {
+ public:
+  // Zero.
+  constexpr StoredReal() = default;
+
+  // Rounds an extended value to the nearest StoredReal.  False (and *out
+  // unchanged) when the magnitude exceeds the largest StoredReal after
+  // rounding, or x is not finite.
+  static bool FromExtended(Extended x, StoredReal* out);
+
+  // The largest magnitude, (2 - 2^-39) * 2^126, about 1.7014118346e38.
+  static StoredReal Largest();
+  // The smallest positive value, 2^-128.
+  static StoredReal Smallest();
+
+  // Exact: every StoredReal is an extended value.
+  constexpr Extended value() const { return value_; }
+
+  // The stored fields, for tests: exponent e (0 for zero), the 39 fraction
+  // bits, and the sign.
+  int exponent() const;
+  uint64_t fraction() const;
+  bool negative() const { return value_ < 0; }
+
+ private:
+  Extended value_ = 0;
+};
+
+}  // namespace vesk
+
+#endif  // VESK_VALUES_STORED_REAL_H_

@@ -1,0 +1,71 @@
+// Values: every value of the language is a text of at most 255 characters.
+// Classify reads a text as an integer, a real and a truth value at once and
+// decides its kind; FormatInteger and FormatReal turn numbers back into text.
+#ifndef VESK_VALUES_VALUE_H_
+#define VESK_VALUES_VALUE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "values/stored_real.h"
+
+namespace vesk {
+
+// Longest text the language keeps; longer texts are cut, never refused.
+inline constexpr size_t kMaxText = 255;
+
+// Ordered: the common kind of two operands is the smaller code.
+enum class ValueKind : uint8_t { kString = 0, kReal = 1, kInteger = 2, kBoolean = 3 };
+
+// One classified text.
+struct Value {
+  std::string text;
+  int32_t intValue = 0;
+  StoredReal realValue;
+  bool boolValue = false;
+  ValueKind kind = ValueKind::kString;
+};
+
+// Fills all five fields of *value from the text (cut to 255 characters).
+// Reuses the storage of value->text, so classifying into a kept Value
+// allocates nothing once that Value has held a text as long.
+void Classify(std::string_view text, Value* value);
+inline Value Classify(std::string_view text) {
+  Value v;
+  Classify(text, &v);
+  return v;
+}
+
+inline ValueKind CommonKind(ValueKind a, ValueKind b) { return a < b ? a : b; }
+
+// The integer reading: blanks (32 only) before an optional sign, then "$"
+// and hex digits (modulo 2^32) or decimal digits in the 32-bit range, and
+// nothing after.  False when the text does not read.
+bool ReadInteger(std::string_view text, int32_t* result);
+// The real reading: optional sign, digits with an optional point (a lone
+// point reads as 0), an optional exponent in -4998..4998; rounded to
+// StoredReal.  False when the text does not read or no StoredReal holds it.
+bool ReadReal(std::string_view text, StoredReal* result);
+
+std::string FormatInteger(int32_t n);
+// Fixed notation with 6 decimals, trailing zeros and point removed, "-0"
+// made "0"; the exponent form from 1e36 on.
+std::string FormatReal(StoredReal x);
+// The number right-aligned in the width, blanks turned into "0".
+std::string FormatZeroPadded(int32_t n, int width);
+
+// |a - b| < 0.00001, computed in the extended format.
+bool NearlyEqual(Extended a, Extended b);
+
+// A date text: month-day-year with "-" or "/", day.month.year with ".".
+// True when it splits into three integers forming a valid date.
+bool ReadDateText(std::string_view text, int16_t* day, int16_t* month,
+                  int16_t* year);
+
+// The debug line of argument n: "       Intg arg #1 is ('42';42;42;TRUE)".
+std::string TraceValue(int n, const Value& value);
+
+}  // namespace vesk
+
+#endif  // VESK_VALUES_VALUE_H_
