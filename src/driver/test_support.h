@@ -1,0 +1,44 @@
+// Helpers for unit tests: a session on a fake platform, a way to push call
+// arguments, and a guard that turns the program's end into a value.
+#ifndef VESK_DRIVER_TEST_SUPPORT_H_
+#define VESK_DRIVER_TEST_SUPPORT_H_
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "driver/session.h"
+#include "functions/function_table.h"
+#include "platform/fake_platform.h"
+
+namespace vesk::testing {
+
+// A session on its own fake platform; the program name is "VESK".
+struct FakeSession {
+  FakeSession() : session(platform) { session.messages.Start("C:\\VESK.EXE"); }
+  FakePlatform platform;
+  Session session;
+};
+
+// Runs `body`; the exit code when it ended the program, else nullopt.
+inline std::optional<int> ExitCodeOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const FakeExit& e) {
+    return e.code;
+  }
+  return std::nullopt;
+}
+
+// Calls function `name` with the arguments as the parser would push them.
+inline std::string Call(Session& s, std::string_view name,
+                        std::initializer_list<std::string_view> args) {
+  for (std::string_view a : args) s.arguments.Push(a);
+  return EvaluateFunction(s, FindFunction(name));
+}
+
+}  // namespace vesk::testing
+
+#endif  // VESK_DRIVER_TEST_SUPPORT_H_

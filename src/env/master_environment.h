@@ -1,0 +1,48 @@
+// The master environment: the environment block of the primary command
+// interpreter, found through the process chain and rewritten in place.
+// Entries are "NAME=value" texts each closed by a 0 byte, one more 0 byte
+// after the last.
+#ifndef VESK_ENV_MASTER_ENVIRONMENT_H_
+#define VESK_ENV_MASTER_ENVIRONMENT_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+class Platform;
+
+// Results of SetMasterVariable.
+enum SetStatus : int {
+  kSetDone = 0,
+  kSetSyntaxError = 1,  // not a valid "NAME=value"
+  kSetNoRoom = 2,       // no room, or no master environment found
+};
+
+// PSP segment of the primary command interpreter (the first process up the
+// chain, at most 8 levels above the program, that is its own parent).
+std::optional<uint16_t> FindShellProcess(Platform& platform);
+
+// Size of the master environment block in bytes, 0 when it cannot be
+// found; *segment (when given) receives its location.
+uint32_t MasterEnvironmentSize(Platform& platform, uint16_t* segment = nullptr);
+
+// Bytes in use including both closing zeros; 0 when there is no block.
+uint32_t MasterEnvironmentUsed(Platform& platform);
+
+// (name upper-cased, value) of "NAME=value"; both empty unless the text
+// holds exactly one "=" and it is not the first character.
+struct Assignment {
+  std::string name;
+  std::string value;
+};
+Assignment SplitAssignment(std::string_view text);
+
+// Sets ("NAME=value") or removes ("NAME=") a variable; all or nothing.
+SetStatus SetMasterVariable(Platform& platform, std::string_view text);
+
+}  // namespace vesk
+
+#endif  // VESK_ENV_MASTER_ENVIRONMENT_H_

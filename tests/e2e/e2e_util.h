@@ -1,0 +1,58 @@
+// Runs the built program as a user would: with arguments, an environment,
+// standard input and a working directory, without a controlling terminal
+// (so screen output falls back to standard error).
+#ifndef VESK_TESTS_E2E_E2E_UTIL_H_
+#define VESK_TESTS_E2E_E2E_UTIL_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vesk::e2e {
+
+struct RunResult {
+  std::string out;  // standard output
+  std::string err;  // standard error (console and, without a terminal, screen)
+  int code = -1;    // exit code; -1 when killed by a signal
+};
+
+struct RunOptions {
+  std::vector<std::string> args;             // after the program name
+  std::map<std::string, std::string> env;    // the whole environment (PATH kept if absent)
+  std::string input;                         // standard input
+  bool inputIsNull = false;                  // standard input from /dev/null
+  bool outputToNull = false;                 // standard output to /dev/null
+  std::string workDir;                       // "" for the current directory
+  std::string program;                       // "" for the built vesk
+};
+
+RunResult RunVeskWith(const RunOptions& options);
+inline RunResult RunVesk(std::vector<std::string> args) {
+  RunOptions o;
+  o.args = std::move(args);
+  return RunVeskWith(o);
+}
+
+// A fresh temporary directory, removed with its contents on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // Writes a file below the directory (creating parent directories).
+  std::string Write(const std::string& relative, const std::string& contents) const;
+  std::string Read(const std::string& relative) const;
+
+ private:
+  std::string path_;
+};
+
+// The built program and the source tree.
+std::string VeskBinary();
+std::string SourceDir();
+
+}  // namespace vesk::e2e
+
+#endif  // VESK_TESTS_E2E_E2E_UTIL_H_
