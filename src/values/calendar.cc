@@ -1,4 +1,14 @@
+// Calendar arithmetic over 16-bit dates.
+//
+// Leap years follow the Julian rule up to 1752 and the Gregorian rule after
+// it.  A day number counts days from 1 January 1 (day 1) by adding whole
+// years, the leap days before the year and the day of the year; because
+// September 1752 keeps its full 30 days in the day-of-year tables, dates
+// after the gap come out 11 higher than a gapless count, and WeekdayOf
+// shifts its origin by those 11 days.
 #include "values/calendar.h"
+
+#include "values/value.h"
 
 namespace vesk {
 
@@ -9,6 +19,23 @@ constexpr int16_t kMonthLengths[2][13] = {
     {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
 };
 
+// Days before month m in column m - 1; column 12 is the year's length.
+constexpr int16_t kCumulativeDays[2][13] = {
+    {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
+};
+
+// The day number 3 September 1752 would have.
+constexpr int32_t kCalendarGapStart = 639799;
+constexpr int32_t kCalendarGapDays = 11;
+
+// A remainder in 0..6 also for a negative day number (only invalid dates
+// before year 1 have one).
+int FloorMod7(int32_t n) {
+  int r = n % 7;
+  return r < 0 ? r + 7 : r;
+}
+
 }  // namespace
 
 bool IsLeapYear(int16_t year) {
@@ -18,7 +45,7 @@ bool IsLeapYear(int16_t year) {
 
 int16_t DaysInMonth(int16_t month, int16_t year) {
   if (month < 1 || month > 12) return 0;
-  if (year == 1752 && month == 9) return kMonthLengths[0][9] - 11;
+  if (year == 1752 && month == 9) return kMonthLengths[0][9] - kCalendarGapDays;
   return kMonthLengths[IsLeapYear(year) ? 1 : 0][month];
 }
 
@@ -26,6 +53,48 @@ bool IsValidDate(int16_t day, int16_t month, int16_t year) {
   if (year < 1 || month < 1 || month > 12) return false;
   if (day < 1 || day > DaysInMonth(month, year)) return false;
   return !(year == 1752 && month == 9 && day >= 3 && day <= 13);
+}
+
+int16_t DayOfYear(int16_t day, int16_t month, int16_t year) {
+  // A month outside 1..12 has no days before it rather than reading past
+  // the table.
+  int before = (month >= 1 && month <= 12)
+                   ? kCumulativeDays[IsLeapYear(year) ? 1 : 0][month - 1]
+                   : 0;
+  return static_cast<int16_t>(day + before);
+}
+
+int16_t LeapDaysBefore(int16_t year) {
+  int p = year - 1;
+  int centuries = p <= 1700 ? 0 : p / 100 - 17;
+  int fourCenturies = p <= 1600 ? 0 : (p - 1600) / 400;
+  return static_cast<int16_t>(p / 4 - centuries + fourCenturies);
+}
+
+int32_t DayNumber(int16_t day, int16_t month, int16_t year) {
+  return 365 * (static_cast<int32_t>(year) - 1) + LeapDaysBefore(year) +
+         DayOfYear(day, month, year);
+}
+
+int WeekdayOf(int16_t day, int16_t month, int16_t year) {
+  int32_t n = DayNumber(day, month, year);
+  if (n < kCalendarGapStart) return FloorMod7(n + 5);
+  if (n >= kCalendarGapStart + kCalendarGapDays) return FloorMod7(n - 6);
+  return 4;  // one of the days that never were
+}
+
+std::string FormatDate(int16_t day, int16_t month, int16_t year) {
+  std::string text = FormatZeroPadded(month, 2) + "/" + FormatZeroPadded(day, 2) +
+                     "/" + FormatZeroPadded(year, 4);
+  if (text.size() > 10) text.resize(10);
+  return text;
+}
+
+std::string FormatTime(int16_t hour, int16_t minute, int16_t second) {
+  std::string text = FormatZeroPadded(hour, 2) + ":" + FormatZeroPadded(minute, 2) +
+                     ":" + FormatZeroPadded(second, 2);
+  if (text.size() > 12) text.resize(12);
+  return text;
 }
 
 }  // namespace vesk
