@@ -69,6 +69,9 @@ void Messages::WriteParagraph(Channel& channel, std::string_view text) {
   for (;;) {
     rest = TrimRightChars(rest, kBlankChars);
     if (!first) rest = TrimLeftChars(rest, kBlankChars);
+    // Only a forced one-character cut can use the text up exactly; the
+    // line it started holds nothing then.
+    if (rest.empty() && !first) return;
     if (rest.empty()) break;
     size_t col = first ? 0 : static_cast<size_t>(hangingIndent_);
     size_t room = kLineWidth - col;
@@ -88,7 +91,9 @@ void Messages::WriteParagraph(Channel& channel, std::string_view text) {
         break;
       }
     }
-    if (take == 0) take = room;
+    // An indent of the full line width leaves no room: still take one
+    // character, or the writer would never finish.
+    if (take == 0) take = room > 0 ? room : 1;
     line.append(rest.substr(0, take));
     rest.remove_prefix(take);
     channel.WriteLine(line);

@@ -19,7 +19,7 @@ void OptionScanner::ScanOptions(std::string_view spec, const CommandLine& line,
     bool group = !a.empty() && a != "-" && (a[0] == '-' || a[0] == '/');
     if (!group) {
       if (NameCount() == kMaxNames) messages.Fail("Too many names");
-      names_.emplace_back(a);
+      names_.emplace_back(a == "-" ? std::string_view() : a);
       continue;
     }
     for (size_t j = 1; j < a.size(); ++j) {

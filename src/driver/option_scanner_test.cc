@@ -1,0 +1,112 @@
+#include "driver/option_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/driver.h"
+#include "driver/test_support.h"
+#include "lang/splitter.h"
+
+namespace vesk {
+namespace {
+
+using testing::ExitCodeOf;
+using testing::FakeSession;
+
+// "letter:argument" per option (argument "-" when it has none) and names.
+std::string Describe(OptionScanner& scanner) {
+  std::string d;
+  for (int i = 1; i <= scanner.OptionCount(); ++i) {
+    char letter = scanner.OptionLetter(i);
+    d += std::string(1, letter) + ":" + scanner.OptionArgument() + " ";
+  }
+  for (int i = 1; i <= scanner.NameCount(); ++i)
+    d += "[" + std::string(scanner.NameArgument(i)) + "] ";
+  return d;
+}
+
+TEST(OptionScanner, SortsOptionsAndNames) {
+  struct Case {
+    const char* tail;
+    const char* expected;
+  } cases[] = {
+      {"-n", "n: "},
+      {"-en", "e:n "},
+      {"-hx", "h: x: "},
+      {"-fDEFAULT.SET", "f:DEFAULT.SET "},
+      {"/fDEFAULT.SET", "f:DEFAULT.SET "},
+      {"- /", "[] "},
+      {"X = 1 + 2", "[X] [=] [1] [+] [2] "},
+      {"X = 5 -3 /2", "3: 2: [X] [=] [5] "},
+      {"-e -n X:=SIN(3)", "e: n: [X:=SIN(3)] "},
+  };
+  for (const Case& c : cases) {
+    FakeSession f;
+    CommandLine line;
+    line.Split(c.tail, "C:\\VESK.EXE");
+    OptionScanner scanner;
+    scanner.ScanOptions(kOptionSpec, line, f.session.messages);
+    EXPECT_EQ(Describe(scanner), c.expected) << c.tail;
+    // A second scan finds the same.
+    scanner.ScanOptions(kOptionSpec, line, f.session.messages);
+    EXPECT_EQ(Describe(scanner), c.expected) << c.tail;
+  }
+}
+
+TEST(OptionScanner, OptionLetterOutsideTheListKeepsTheArgument) {
+  FakeSession f;
+  CommandLine line;
+  line.Split("-fX", "");
+  OptionScanner scanner;
+  scanner.ScanOptions(kOptionSpec, line, f.session.messages);
+  EXPECT_EQ(scanner.OptionLetter(1), 'f');
+  EXPECT_EQ(scanner.OptionLetter(0), '\0');
+  EXPECT_EQ(scanner.OptionLetter(2), '\0');
+  EXPECT_EQ(scanner.OptionArgument(), "X");
+}
+
+TEST(OptionScanner, LimitsEndTheProgram) {
+  auto repeat = [](const std::string& word, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += word + " ";
+    return s;
+  };
+  struct Case {
+    std::string tail;
+    const char* message;  // nullptr: accepted
+  } cases[] = {
+      {repeat("-n", 10), nullptr},
+      {repeat("-n", 11), "Too many arguments"},
+      {repeat("w", 20), nullptr},
+      {repeat("w", 21), "Too many names"},
+      {repeat("-hhhh", 5), nullptr},
+      {repeat("-hhhh", 5) + "-h", "Too many options"},
+  };
+  for (const Case& c : cases) {
+    FakeSession f;
+    CommandLine line;
+    line.Split(c.tail, "");
+    OptionScanner scanner;
+    auto code = ExitCodeOf([&] { scanner.ScanOptions(kOptionSpec, line, f.session.messages); });
+    if (c.message == nullptr) {
+      EXPECT_EQ(code, std::nullopt) << c.tail;
+    } else {
+      EXPECT_EQ(code, 255) << c.tail;
+      EXPECT_EQ(f.platform.console, std::string("VESK: Error: ") + c.message +
+                                        "! Type VESK -h/-H for help\n")
+          << c.tail;
+    }
+  }
+}
+
+TEST(OptionScanner, LongArgumentsAreCutTo127) {
+  FakeSession f;
+  CommandLine line;
+  line.Split("-f" + std::string(130, 'a'), "");
+  OptionScanner scanner;
+  scanner.ScanOptions(kOptionSpec, line, f.session.messages);
+  scanner.OptionLetter(1);
+  EXPECT_EQ(scanner.OptionArgument().size(), 125u);  // the tail itself holds 127
+}
+
+}  // namespace
+}  // namespace vesk

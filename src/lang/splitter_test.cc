@@ -1,0 +1,64 @@
+#include "lang/splitter.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+std::string Join(const CommandLine& line) {
+  std::string d;
+  for (int i = 1; i <= line.ArgumentCount(); ++i) d += "[" + std::string(line.Argument(i)) + "]";
+  return d;
+}
+
+TEST(CommandLine, SplitsByBlanksQuotesAndEscapes) {
+  struct Case {
+    std::string tail;
+    std::string expected;
+  } cases[] = {
+      {" -f  test.set ", "[-f][test.set]"},
+      {"a 'b c' d", "[a][b c][d]"},
+      {"'it''s'", "[it's]"},
+      {"say \"\"hi\"\"", "[say][hi]"},
+      {"\"say \"\"hi\"\"\"", "[say \"hi\"]"},
+      {"!65!66 !!x", "[AB][!x]"},
+      {"!16706", "[AB]"},
+      {"!0", std::string("[") + '\0' + "]"},
+      {"!4276803", "[ABC]"},
+      {"!1094861636", "[ABCD]"},
+      {"!99999999999", std::string("[") + '\0' + "]"},  // does not fit: 0
+      {"a 'unterminated", "[a][unterminated]"},
+      {"'' x", "[][x]"},
+      {"ab'c d'e", "[abc de]"},
+      {"x:=SIN(3)", "[x:=SIN(3)]"},
+      {"'!'' \"!\"\"", "['][\"]"},
+      {"a!b !", "[a!b][!]"},
+      {"a\t\tb\nc", "[a][b][c]"},
+      {"", ""},
+      {"   \t ", ""},
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    line.Split(c.tail, "C:\\VESK.EXE");
+    EXPECT_EQ(Join(line), c.expected) << c.tail;
+    EXPECT_EQ(line.Argument(0), "C:\\VESK.EXE");
+    EXPECT_EQ(line.Argument(line.ArgumentCount() + 1), "");
+  }
+}
+
+TEST(CommandLine, KeepsTheTrimmedTailAndItsLimit) {
+  CommandLine line;
+  line.Split(" \t X = 1 \r\xFF", "");
+  EXPECT_EQ(line.Tail(), "X = 1");
+  line.Split(std::string(200, 'a'), std::string(200, 'p'));
+  EXPECT_EQ(line.Tail().size(), 127u);
+  EXPECT_EQ(line.Argument(0).size(), 127u);
+  // The most arguments a 127-character tail can hold.
+  std::string many;
+  for (int i = 0; i < 64; ++i) many += "x ";
+  line.Split(many, "");
+  EXPECT_EQ(line.ArgumentCount(), 64);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,87 @@
+#include "platform/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_platform.h"
+
+namespace vesk {
+namespace {
+
+// Reads every line of `data` (limit 10) and joins them as "[line]"; "!"
+// marks a read error.
+std::string Lines(const std::string& data) {
+  FakePlatform p;
+  p.files["f"] = data;
+  auto reader = p.OpenText("f");
+  std::string out, line;
+  for (int guard = 0; guard < 100; ++guard) {
+    LineStatus st = reader->ReadLine(&line, 10);
+    if (st == LineStatus::kEnd) return out;
+    if (st == LineStatus::kError) return out + "!";
+    out += "[" + line + "]";
+  }
+  return out + "(loop)";
+}
+
+TEST(LineReader, SplitsLinesByTheDosAndHostRules) {
+  struct Case {
+    std::string data;
+    std::string expected;
+  } cases[] = {
+      {"", ""},
+      {"A=1", "[A=1]"},
+      {"A=1\r\nB=2\r\n", "[A=1][B=2]"},
+      {"A=1\rB=2\r", "[A=1][B=2]"},
+      {"A=1\nB=2\n", "[A=1][B=2]"},
+      {"A=1\r\n\r\nB", "[A=1][][B]"},
+      {"\n\n", "[][]"},
+      {"A\r\r\nB", "[A][][B]"},
+      {"A=1\x1a" "B=2\r\n", "[A=1]"},
+      {"\x1a", ""},
+      {"A\r\x1a", "[A]"},
+      {std::string("A\0B\r\n", 5), std::string("[A\0B]", 5)},
+      {"0123456789abcdef\r\nX", "[0123456789][X]"},
+      {"\xff\x80\r\n", "[\xff\x80]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lines(c.data), c.expected) << c.data;
+}
+
+// A device that delivers some bytes, then fails.
+class FailingSource : public ByteSource {
+ public:
+  ssize_t Read(char* buffer, size_t size) override {
+    if (calls_++ > 0) return -1;
+    std::string data = "A=1\r\nB=";
+    size_t n = std::min(size, data.size());
+    data.copy(buffer, n);
+    return static_cast<ssize_t>(n);
+  }
+
+ private:
+  int calls_ = 0;
+};
+
+TEST(LineReader, AFailurePartWayEndsTheReading) {
+  LineReader reader(std::make_unique<FailingSource>());
+  std::string line;
+  EXPECT_EQ(reader.ReadLine(&line, 255), LineStatus::kLine);
+  EXPECT_EQ(line, "A=1");
+  EXPECT_EQ(reader.ReadLine(&line, 255), LineStatus::kError);
+  EXPECT_EQ(reader.ReadLine(&line, 255), LineStatus::kError);
+}
+
+TEST(LineReader, LongLinesAcrossBuffersAreCut) {
+  std::string big(100000, 'x');
+  FakePlatform p;
+  p.files["f"] = big + "\r\nnext\n";
+  auto reader = p.OpenText("f");
+  std::string line;
+  EXPECT_EQ(reader->ReadLine(&line, 255), LineStatus::kLine);
+  EXPECT_EQ(line, big.substr(0, 255));
+  EXPECT_EQ(reader->ReadLine(&line, 255), LineStatus::kLine);
+  EXPECT_EQ(line, "next");
+  EXPECT_EQ(reader->ReadLine(&line, 255), LineStatus::kEnd);
+}
+
+}  // namespace
+}  // namespace vesk
