@@ -1,5 +1,9 @@
 // The program's command line, screens, messages and statement sources, run
-// through the built binary.
+// through the built binary.  -r echoes each statement as the parser gets it,
+// which shows the statement preparation on its own.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "e2e_util.h"
@@ -7,11 +11,177 @@
 namespace vesk::e2e {
 namespace {
 
-TEST(Driver, EmptyCommandLineShowsUsage) {
-  RunResult r = RunVesk({});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out.rfind("VESK v1.0 -- ", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("\nUsage:\n"), std::string::npos);
+const char* kHelp = "! Type VESK -h/-H for help\n";
+
+struct Case {
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;  // expected standard output ("*" prefix: begins with)
+  std::string err;  // expected standard error
+  int code;
+};
+
+// Messages wrap at 79 columns; long file names make that depend on the
+// temporary directory, so compare them unwrapped.
+std::string Unwrap(std::string text) {
+  for (size_t p; (p = text.find("\n             ")) != std::string::npos;)
+    text.replace(p, 14, " ");
+  return text;
+}
+
+void Check(const Case& c, const RunResult& r) {
+  std::string where;
+  for (const auto& a : c.args) where += "[" + a + "]";
+  if (!c.out.empty() && c.out[0] == '*') {
+    EXPECT_EQ(r.out.rfind(c.out.substr(1), 0), 0u) << where << "\n" << r.out;
+  } else {
+    EXPECT_EQ(r.out, c.out) << where;
+  }
+  EXPECT_EQ(Unwrap(r.err), c.err) << where;
+  EXPECT_EQ(r.code, c.code) << where;
+}
+
+TEST(Driver, OptionsScreensAndStatementPreparation) {
+  const Case cases[] = {
+      {{}, "", "*VESK v1.0 -- ", "", 1},
+      {{"   "}, "", "*VESK v1.0 -- ", "", 1},
+      {{"-h", "-e"}, "", "*VESK v1.0 -- ", "", 1},
+      {{"-e", "-hx"}, "", "*VESK v1.0 -- ", "", 1},
+      {{"-H"}, "", "*VESK v1.0 -- ", "", 1},
+      {{"-v"}, "", "*VESK v1.0 -- ", "", 1},
+      {{"-en", "X=1"}, "", "", "VESK: Error: Combined options not allowed" + std::string(kHelp), 255},
+      {{"-f", "-e"}, "", "", "VESK: Error: -f and -e are mutually exclusive" + std::string(kHelp), 255},
+      {{"-e", "-fX"}, "", "", "VESK: Error: -f and -e are mutually exclusive" + std::string(kHelp), 255},
+      // The option words are removed from the raw tail; the rest stays.
+      {{"-r", "-n", "X", "=", "A-n"}, "", "> X = A-n\n", "", 0},
+      {{"-r", "X", "=", "A-n", "-n"}, "", "> X = A -n\n", "", 0},
+      {{"-r", "-e", "X=10/exp(1)"}, "", "> X=10xp(1)\n", "", 0},
+      {{"-r", "X", "=", "5", "-3"}, "", "> X = 5 -3\n", "", 0},
+      {{"-r", "/r", "Y=1"}, "", "> Y=1\n", "", 0},
+      // Quotes were removed by the host shell; the splitter's own quotes
+      // and escapes reach the statement unchanged.
+      {{"-r", "x = 'a b'"}, "", "> x = 'a b'\n", "", 0},
+      {{"-r", "X=!65"}, "", "> X=!65\n", "", 0},
+      // Bytes above 127 and control characters pass through.
+      {{"-r", "X=\xe4\x01"}, "", "> X=\xe4\x01\n", "", 0},
+  };
+  for (const Case& c : cases) Check(c, RunVesk(c.args));
+}
+
+TEST(Driver, TheTailIsCutTo127Characters) {
+  std::string word(200, 'a');
+  RunResult r = RunVesk({"-r", "X=" + word});
+  EXPECT_EQ(r.out, "> X=" + word.substr(0, 127 - 5) + "\n");
+  EXPECT_EQ(r.code, 0);
+}
+
+TEST(Driver, StatementFilesAndStandardInput) {
+  TempDir dir;
+  std::string crlf = dir.Write("crlf.set", "A=1\r\n   B=2\r\n\r\nC=3");
+  std::string lf = dir.Write("lf.set", "A=1\nB=2\n");
+  std::string cr = dir.Write("cr.set", "A=1\rB=2\r");
+  std::string nul = dir.Write("nul.set", std::string("A=1\0junk\r\nB=2\r\n", 15));
+  std::string ctrlz = dir.Write("z.set", "A=1\r\n\x1a" "B=2\r\n");
+  std::string big = dir.Write("big.set", std::string(100 * 1024, 'x') + "\r\nB=2\r\n");
+  std::string empty = dir.Write("empty.set", "");
+  const Case cases[] = {
+      {{"-r", "-f" + crlf}, "", "> A=1\n> B=2\n> \n> C=3\n", "", 0},
+      {{"-r", "-f" + lf}, "", "> A=1\n> B=2\n", "", 0},
+      {{"-r", "-f" + cr}, "", "> A=1\n> B=2\n", "", 0},
+      {{"-r", "-f" + nul}, "", std::string("> A=1\0junk\n> B=2\n", 17), "", 0},
+      {{"-r", "-f" + ctrlz}, "", "> A=1\n", "", 0},
+      {{"-r", "-f" + big}, "", "> " + std::string(255, 'x') + "\n> B=2\n", "", 0},
+      {{"-r", "-f" + empty}, "", "", "", 0},
+      {{"-r", "-f"}, "X=1\r\n  Y=2\n", "> X=1\n> Y=2\n", "", 0},
+      {{"-r", "/f"}, "", "", "", 0},
+      {{"-f" + dir.path() + "/missing.set"}, "", "",
+       "VESK: Error: Cannot open \"" + dir.path() + "/missing.set\" for reading" + kHelp, 255},
+      {{"-f" + dir.path()}, "", "",
+       "VESK: Error: Cannot open \"" + dir.path() + "\" for reading" + kHelp, 255},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.args = c.args;
+    o.input = c.input;
+    o.inputIsNull = c.input.empty();
+    Check(c, RunVeskWith(o));
+  }
+}
+
+TEST(Driver, StatementFileFromAFifo) {
+  TempDir dir;
+  std::string fifo = dir.path() + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  pid_t writer = ::fork();
+  if (writer == 0) {
+    FILE* f = std::fopen(fifo.c_str(), "w");
+    std::fputs("A=1\r\n", f);
+    std::fclose(f);
+    ::_exit(0);
+  }
+  RunResult r = RunVesk({"-r", "-f" + fifo});
+  EXPECT_EQ(r.out, "> A=1\n");
+  EXPECT_EQ(r.code, 0);
+}
+
+TEST(Driver, DebugReportListsOptionsNamesAndRedirection) {
+  RunOptions o;
+  o.args = {"-*", "-r", "-q\a", "X", "=", "1"};
+  o.inputIsNull = true;
+  RunResult r = RunVeskWith(o);
+  EXPECT_EQ(r.code, 0);
+  const char* expected[] = {
+      "       Possible options are e:f:hHn:p:r:v*:\n",
+      "       Params = 4 Option(s), 3 Name(s)\n",
+      "       Option #1 = -*, Argument is empty\n",
+      "       Option #1 = -r, Argument is empty\n",
+      "       Option #1 = -q, Argument is empty\n",
+      "       Option #1 = -\a, Argument is empty\n",
+      "       Name #1 = \"X\"\n",
+      "       Name #1 = \"=\"\n",
+      "       Input is redirected\n",  // the null device is not the console
+      "       Output is redirected\n",
+      "       Successful termination after ",
+      "       Terminal free memory ",
+  };
+  for (const char* line : expected) EXPECT_NE(r.err.find(line), std::string::npos) << line;
+  EXPECT_EQ(r.err.rfind("Debug: EXE = ", 0), 0u) << r.err;
+
+  o.args = {"-*", "-fA\a"};
+  o.input = "";
+  o.outputToNull = true;
+  r = RunVeskWith(o);
+  EXPECT_NE(r.err.find("       Option #1 = -f, Argument is \"A^G\"\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("       Output is redirected to NUL\n"), std::string::npos) << r.err;
+}
+
+TEST(Driver, DebugReportComesBeforeTheConflictAndReportsBadSettings) {
+  RunOptions o;
+  o.args = {"-*", "-f", "-e"};
+  o.env = {{"VESK_DOSVER", "six"}, {"VESK_DRIVE_D", "/no/such/dir"}};
+  o.inputIsNull = true;
+  RunResult r = RunVeskWith(o);
+  EXPECT_EQ(r.code, 255);
+  size_t report = r.err.find("       Params = 3 Option(s), 0 Name(s)");
+  size_t error = r.err.find("VESK: Error: -f and -e are mutually exclusive");
+  EXPECT_NE(report, std::string::npos);
+  EXPECT_LT(report, error);
+  EXPECT_NE(r.err.find("Setting ignored: VESK_DOSVER"), std::string::npos);
+  EXPECT_NE(r.err.find("Setting ignored: VESK_DRIVE_D"), std::string::npos);
+  EXPECT_NE(r.err.find("       Abortion after "), std::string::npos);
+}
+
+TEST(Driver, ProgramNameFollowsTheExecutable) {
+  TempDir dir;
+  std::string copy = dir.path() + "/setit";
+  ASSERT_EQ(::link(VeskBinary().c_str(), copy.c_str()) == 0 ||
+                ::symlink(VeskBinary().c_str(), copy.c_str()) == 0,
+            true);
+  RunOptions o;
+  o.program = copy;
+  o.args = {"-en"};
+  RunResult r = RunVeskWith(o);
+  EXPECT_EQ(r.err, "SETIT: Error: Combined options not allowed! Type SETIT -h/-H for help\n");
 }
 
 }  // namespace
