@@ -37,10 +37,12 @@ void TraceOperator(Session& s, std::string_view name, std::string_view first);
 void TraceOperator(Session& s, std::string_view name, std::string_view first,
                    std::string_view second);
 
-// x^n by square-and-multiply, each product rounded to StoredReal.  False
-// when a result leaves the StoredReal range or x is 0 with n < 0.
-bool PowerInt(Extended x, int16_t n, StoredReal* result);
-// e^(y ln x); 0 when x < 0.00001.  False when the result leaves the range.
+// x^n by square-and-multiply, each product rounded to StoredReal; for
+// n < 0, 1 / x^-n.  Any 32-bit n is taken whole.  False (*result
+// unchanged) when the power lies beyond the largest StoredReal or x^-n is 0.
+bool PowerInt(Extended x, int32_t n, StoredReal* result);
+// e^(y ln x) rounded to StoredReal; 0 when x < kTolerance (0.00001).
+// False (*result unchanged) when the result lies beyond the range.
 bool PowerReal(Extended x, Extended y, StoredReal* result);
 
 }  // namespace vesk

@@ -17,6 +17,14 @@ using Extended = long double;
 
 class StoredReal {
  public:
+  // Significant bits, the leading (hidden) one included.
+  static constexpr int kSignificandBits = 40;
+  // The stored exponent e = (binary exponent) + kExponentBias.
+  static constexpr int kExponentBias = 129;
+  // Binary exponents of 1.f * 2^n that a StoredReal holds.
+  static constexpr int kMinExponent = 1 - kExponentBias;    // -128
+  static constexpr int kMaxExponent = 255 - kExponentBias;  // 126
+
   // Zero.
   constexpr StoredReal() = default;
 
@@ -33,9 +41,10 @@ class StoredReal {
   // Exact: every StoredReal is an extended value.
   constexpr Extended value() const { return value_; }
 
-  // The stored fields, for tests: exponent e (0 for zero), the 39 fraction
-  // bits, and the sign.
+  // The stored fields: exponent e (0 for zero), the 40-bit significand with
+  // its leading one (0 for zero), the 39 fraction bits, and the sign.
   int exponent() const;
+  uint64_t significand() const;
   uint64_t fraction() const;
   bool negative() const { return value_ < 0; }
 

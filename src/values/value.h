@@ -55,7 +55,10 @@ std::string FormatReal(StoredReal x);
 // The number right-aligned in the width, blanks turned into "0".
 std::string FormatZeroPadded(int32_t n, int width);
 
-// |a - b| < 0.00001, computed in the extended format.
+// The tolerance of NearlyEqual, 0.00001 in the extended format.
+inline constexpr Extended kTolerance = 0.00001L;
+
+// |a - b| < kTolerance, computed in the extended format.
 bool NearlyEqual(Extended a, Extended b);
 
 // A date text: month-day-year with "-" or "/", day.month.year with ".".

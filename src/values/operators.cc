@@ -1,0 +1,289 @@
+// The operators.  Each one classifies its operands into two scratch records
+// kept here, so that after the first few statements an operation allocates
+// only its result text; the program runs one statement at a time and no
+// operator calls another while it holds them.
+//
+// Integer arithmetic is done on unsigned 32-bit numbers, whose wrap-around
+// the language defines as its own (2147483647 + 1 is -2147483648); the one
+// signed division that would trap, -2147483648 div -1, is answered by that
+// same wrap-around.  Real results that no StoredReal can hold give "?".
+#include "values/operators.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "driver/session.h"
+#include "values/text.h"
+#include "values/value.h"
+
+namespace vesk {
+
+namespace {
+
+Value leftValue;
+Value rightValue;
+
+// Traces when asked to, then classifies both operands.
+ValueKind Prepare(Session& s, std::string_view name, std::string_view left,
+                  std::string_view right) {
+  if (s.optDebug) TraceOperator(s, name, left, right);
+  Classify(left, &leftValue);
+  Classify(right, &rightValue);
+  return CommonKind(leftValue.kind, rightValue.kind);
+}
+
+bool IsInteger(ValueKind k) {
+  return k == ValueKind::kInteger || k == ValueKind::kBoolean;
+}
+
+int32_t Wrap(uint32_t n) { return static_cast<int32_t>(n); }
+uint32_t Bits(int32_t n) { return static_cast<uint32_t>(n); }
+
+// A real result rounded to StoredReal and written, or "?" beyond its range.
+std::string RealText(Extended x) {
+  StoredReal r;
+  if (!StoredReal::FromExtended(x, &r)) return "?";
+  return FormatReal(r);
+}
+
+std::string RealText(bool ok, StoredReal r) { return ok ? FormatReal(r) : "?"; }
+
+// -1, 0 or 1 as the texts compare byte by byte, unsigned.
+int CompareTexts(std::string_view a, std::string_view b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+  if (c != 0) return c < 0 ? -1 : 1;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool RelationHolds(int n, int order) {
+  switch (n) {
+    case 0: return order == 0;
+    case 1: return order != 0;
+    case 2: return order < 0;
+    case 3: return order <= 0;
+    case 4: return order > 0;
+    default: return order >= 0;
+  }
+}
+
+// Reals within the tolerance count as equal, also for <=, >= and their
+// negations.
+bool RealRelationHolds(int n, Extended a, Extended b) {
+  bool approx = NearlyEqual(a, b);
+  switch (n) {
+    case 0: return approx;
+    case 1: return !approx;
+    case 2: return !approx && a < b;
+    case 3: return approx || a < b;
+    case 4: return !approx && a > b;
+    default: return approx || a > b;
+  }
+}
+
+std::string Truth(bool b) { return b ? "1" : "0"; }
+
+// x^n by square-and-multiply, every product rounded to StoredReal.  When
+// |x| >= 1 a square that overflows would only have grown further, and when
+// |x| < 1 the squares shrink, so a failure here means the power itself
+// lies beyond the largest StoredReal.
+bool PowerMagnitude(Extended x, uint32_t n, StoredReal* result) {
+  StoredReal base;
+  StoredReal r;
+  if (!StoredReal::FromExtended(x, &base) || !StoredReal::FromExtended(1, &r)) return false;
+  while (n > 0) {
+    if (n & 1) {
+      if (!StoredReal::FromExtended(r.value() * base.value(), &r)) return false;
+      --n;
+    } else {
+      if (!StoredReal::FromExtended(base.value() * base.value(), &base)) return false;
+      n /= 2;
+    }
+  }
+  *result = r;
+  return true;
+}
+
+std::string NumberedName(const char* prefix, int n) {
+  return prefix + FormatInteger(n) + "]";
+}
+
+}  // namespace
+
+std::string OpAdd(Session& s, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(s, "+", left, right);
+  if (k == ValueKind::kString) {
+    std::string out = leftValue.text;
+    out += rightValue.text;
+    CutText(&out);
+    return out;
+  }
+  if (k == ValueKind::kReal) {
+    return RealText(leftValue.realValue.value() + rightValue.realValue.value());
+  }
+  return FormatInteger(Wrap(Bits(leftValue.intValue) + Bits(rightValue.intValue)));
+}
+
+std::string OpSubtract(Session& s, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(s, "-", left, right);
+  if (k == ValueKind::kString) {
+    std::string out = leftValue.text;
+    ReplaceAll(rightValue.text, "", &out);
+    return out;
+  }
+  if (k == ValueKind::kReal) {
+    return RealText(leftValue.realValue.value() - rightValue.realValue.value());
+  }
+  return FormatInteger(Wrap(Bits(leftValue.intValue) - Bits(rightValue.intValue)));
+}
+
+std::string OpMultiply(Session& s, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(s, "*", left, right);
+  if (k == ValueKind::kString) return "?";
+  if (k == ValueKind::kReal) {
+    return RealText(leftValue.realValue.value() * rightValue.realValue.value());
+  }
+  return FormatInteger(Wrap(Bits(leftValue.intValue) * Bits(rightValue.intValue)));
+}
+
+std::string OpDivide(Session& s, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(s, "/", left, right);
+  // Integers divide as reals too: "7" / "2" is "3.5".
+  if (k == ValueKind::kString || rightValue.realValue.value() == 0) return "?";
+  return RealText(leftValue.realValue.value() / rightValue.realValue.value());
+}
+
+std::string OpDiv(Session& s, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(s, "div", left, right);
+  int32_t a = leftValue.intValue;
+  int32_t b = rightValue.intValue;
+  if (k == ValueKind::kString || b == 0) return "?";
+  if (b == -1) return FormatInteger(Wrap(0u - Bits(a)));  // -2147483648 stays
+  return FormatInteger(a / b);
+}
+
+std::string OpMod(Session& s, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(s, "mod", left, right);
+  int32_t a = leftValue.intValue;
+  int32_t b = rightValue.intValue;
+  if (k == ValueKind::kString || b == 0) return "?";
+  if (b == -1) return "0";  // kIntMin % -1 would trap
+  return FormatInteger(a % b);
+}
+
+std::string OpPower(Session& s, std::string_view base, std::string_view exponent) {
+  if (s.optDebug) TraceOperator(s, "^", base, exponent);
+  Classify(base, &leftValue);
+  if (leftValue.kind == ValueKind::kString) return "?";
+  Classify(exponent, &rightValue);
+  Extended x = leftValue.realValue.value();
+  StoredReal r;
+  switch (rightValue.kind) {
+    case ValueKind::kString:
+      return "?";
+    case ValueKind::kReal:
+      if (NearlyEqual(x, 0)) return "0";
+      if (x < 0) return "?";
+      return RealText(PowerReal(x, rightValue.realValue.value(), &r), r);
+    default:
+      return RealText(PowerInt(x, rightValue.intValue, &r), r);
+  }
+}
+
+std::string OpNegate(Session& s, std::string_view operand) {
+  if (s.optDebug) TraceOperator(s, "unary -", operand);
+  Classify(operand, &leftValue);
+  switch (leftValue.kind) {
+    case ValueKind::kString:
+      return SwapCase(leftValue.text);
+    case ValueKind::kReal:
+      return RealText(-leftValue.realValue.value());
+    default:
+      return FormatInteger(Wrap(0u - Bits(leftValue.intValue)));
+  }
+}
+
+std::string OpCompare(Session& s, std::string_view left, std::string_view right, int n) {
+  ValueKind k = Prepare(s, NumberedName("[Compare #", n), left, right);
+  if (n < 0 || n > 5) return "?";
+  if (k == ValueKind::kString) {
+    return Truth(RelationHolds(n, CompareTexts(leftValue.text, rightValue.text)));
+  }
+  if (k == ValueKind::kReal) {
+    return Truth(RealRelationHolds(n, leftValue.realValue.value(),
+                                   rightValue.realValue.value()));
+  }
+  int32_t a = leftValue.intValue;
+  int32_t b = rightValue.intValue;
+  return Truth(RelationHolds(n, (a > b) - (a < b)));
+}
+
+std::string OpLogical(Session& s, std::string_view left, std::string_view right, int n) {
+  ValueKind k = Prepare(s, NumberedName("[Logical #", n), left, right);
+  if (!IsInteger(k) || n < 0 || n > 4) return "?";
+  // On 0 and 1 the bitwise forms are the truth tables, and the result of a
+  // Boolean pair is again 0 or 1, so one formula serves both kinds.
+  uint32_t a = Bits(leftValue.intValue);
+  uint32_t b = Bits(rightValue.intValue);
+  if (k == ValueKind::kBoolean) {
+    a = leftValue.boolValue ? 1 : 0;
+    b = rightValue.boolValue ? 1 : 0;
+  }
+  uint32_t mask = k == ValueKind::kBoolean ? 1u : ~0u;
+  uint32_t r = 0;
+  switch (n) {
+    case 0: r = a & b; break;
+    case 1: r = a | b; break;
+    case 2: r = a & (~b & mask); break;
+    case 3: r = a | (~b & mask); break;
+    default: r = a ^ b; break;
+  }
+  return FormatInteger(Wrap(r));
+}
+
+std::string OpNot(Session& s, std::string_view operand) {
+  if (s.optDebug) TraceOperator(s, "not", operand);
+  Classify(operand, &leftValue);
+  switch (leftValue.kind) {
+    case ValueKind::kBoolean:
+      return Truth(!leftValue.boolValue);
+    case ValueKind::kInteger:
+      return FormatInteger(Wrap(~Bits(leftValue.intValue)));
+    default:
+      return "?";
+  }
+}
+
+void TraceOperator(Session& s, std::string_view name, std::string_view first) {
+  if (!s.optDebug) return;
+  std::string line = "       Evaluate intrinsic function ";
+  line += name;
+  s.messages.DebugLine(line);
+  s.messages.DebugLine(TraceValue(1, Classify(first)));
+}
+
+void TraceOperator(Session& s, std::string_view name, std::string_view first,
+                   std::string_view second) {
+  if (!s.optDebug) return;
+  TraceOperator(s, name, first);
+  s.messages.DebugLine(TraceValue(2, Classify(second)));
+}
+
+bool PowerInt(Extended x, int32_t n, StoredReal* result) {
+  if (n >= 0) return PowerMagnitude(x, static_cast<uint32_t>(n), result);
+  // -n as unsigned also holds the magnitude of the smallest int32_t.
+  StoredReal p;
+  if (!PowerMagnitude(x, 0u - Bits(n), &p) || p.value() == 0) return false;
+  return StoredReal::FromExtended(1 / p.value(), result);
+}
+
+bool PowerReal(Extended x, Extended y, StoredReal* result) {
+  if (x < kTolerance) {
+    *result = StoredReal();
+    return true;
+  }
+  return StoredReal::FromExtended(std::exp(y * std::log(x)), result);
+}
+
+}  // namespace vesk

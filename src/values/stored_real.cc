@@ -1,0 +1,117 @@
+// Rounding an extended value to StoredReal works on the bits of the x87
+// 80-bit format: a 64-bit significand with an explicit leading 1 and a
+// 15-bit exponent biased by 16383.  Keeping 40 significant bits means
+// dropping the low 24 bits of the significand, rounding to nearest with
+// ties to even; a carry out of the top bit moves the exponent up by one.
+// The range test comes after rounding, so a value just below the largest
+// StoredReal that rounds up past it overflows, and a value just below
+// 2^-128 that rounds up to it survives.
+#include "values/stored_real.h"
+
+#include <cstring>
+#include <limits>
+
+namespace vesk {
+
+namespace {
+
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "StoredReal rounding needs the x87 80-bit extended format");
+
+constexpr int kDroppedBits = 64 - StoredReal::kSignificandBits;
+constexpr uint64_t kDroppedMask = (uint64_t{1} << kDroppedBits) - 1;
+constexpr uint64_t kHalf = uint64_t{1} << (kDroppedBits - 1);
+constexpr int kExtendedBias = 16383;
+
+struct ExtendedBits {
+  uint64_t significand;  // explicit leading bit for normal numbers
+  int exponent;          // unbiased
+  bool negative;
+  bool special;          // infinity or NaN
+  bool tiny;             // zero or an extended subnormal
+};
+
+ExtendedBits Split(Extended x) {
+  unsigned char bytes[sizeof(Extended)];
+  std::memcpy(bytes, &x, sizeof bytes);
+  ExtendedBits b;
+  std::memcpy(&b.significand, bytes, 8);
+  uint16_t top;
+  std::memcpy(&top, bytes + 8, 2);
+  int biased = top & 0x7FFF;
+  b.negative = (top & 0x8000) != 0;
+  b.special = biased == 0x7FFF;
+  b.tiny = biased == 0 || (b.significand >> 63) == 0;
+  b.exponent = biased - kExtendedBias;
+  return b;
+}
+
+// 2^n for an n of the StoredReal range, exact and without a library call.
+Extended PowerOfTwo(int n) {
+  unsigned char bytes[sizeof(Extended)] = {};
+  uint64_t significand = uint64_t{1} << 63;
+  uint16_t top = static_cast<uint16_t>(n + kExtendedBias);
+  std::memcpy(bytes, &significand, 8);
+  std::memcpy(bytes + 8, &top, 2);
+  Extended x;
+  std::memcpy(&x, bytes, sizeof x);
+  return x;
+}
+
+}  // namespace
+
+bool StoredReal::FromExtended(Extended x, StoredReal* out) {
+  ExtendedBits b = Split(x);
+  if (b.special) return false;
+  if (b.tiny) {  // far below 2^-128, or zero of either sign
+    *out = StoredReal();
+    return true;
+  }
+  uint64_t kept = b.significand >> kDroppedBits;  // 40 bits, top one set
+  uint64_t dropped = b.significand & kDroppedMask;
+  if (dropped > kHalf || (dropped == kHalf && (kept & 1) != 0)) ++kept;
+  int exponent = b.exponent;
+  if (kept >> kSignificandBits) {  // carried out of the top bit
+    kept >>= 1;
+    ++exponent;
+  }
+  if (exponent > kMaxExponent) return false;
+  if (exponent < kMinExponent) {
+    *out = StoredReal();
+    return true;
+  }
+  // kept * 2^(exponent - 39) is exact in the extended format.
+  Extended magnitude = static_cast<Extended>(kept) *
+                       PowerOfTwo(exponent - (kSignificandBits - 1));
+  out->value_ = b.negative ? -magnitude : magnitude;
+  return true;
+}
+
+StoredReal StoredReal::Largest() {
+  StoredReal r;
+  r.value_ = static_cast<Extended>((uint64_t{1} << kSignificandBits) - 1) *
+             PowerOfTwo(kMaxExponent - (kSignificandBits - 1));
+  return r;
+}
+
+StoredReal StoredReal::Smallest() {
+  StoredReal r;
+  r.value_ = PowerOfTwo(kMinExponent);
+  return r;
+}
+
+int StoredReal::exponent() const {
+  if (value_ == 0) return 0;
+  return Split(value_).exponent + kExponentBias;
+}
+
+uint64_t StoredReal::significand() const {
+  if (value_ == 0) return 0;
+  return Split(value_).significand >> kDroppedBits;
+}
+
+uint64_t StoredReal::fraction() const {
+  return significand() & ((uint64_t{1} << (kSignificandBits - 1)) - 1);
+}
+
+}  // namespace vesk
