@@ -9,6 +9,7 @@
 
 #include "driver/messages.h"
 #include "lang/argument_stack.h"
+#include "lang/text_pool.h"
 #include "platform/platform.h"
 #include "values/value.h"
 
@@ -36,6 +37,9 @@ struct Session {
   uint16_t exitLevel = 0;         // ExitLevel, 0..255
 
   ArgumentStack arguments;
+  // The texts on the parser's value stack; reused from statement to
+  // statement.
+  TextPool parserTexts;
   // ArgFromEnd1 .. ArgFromEnd4 of the current function call: argFromEnd[0]
   // holds the last argument, argFromEnd[3] the fourth from the end.
   Value argFromEnd[4];
