@@ -1,18 +1,100 @@
+// The DOS process chain and memory blocks on a POSIX host.
+//
+// The program looks for the master environment the DOS way: up the chain
+// of program segment prefixes to the primary interpreter, then to the
+// interpreter's environment block and its memory control block.  A POSIX
+// process has no such chain, so we present the smallest one that leads to
+// the block file: the program, whose parent is one interpreter that is its
+// own parent.  The interpreter's environment field names the block, and so
+// does the rule of DOS 3.20 to 3.29 (the block right after the
+// interpreter's own one), so either way of locating it arrives at the file.
+#include "platform/block_file.h"
 #include "platform/posix_platform.h"
 
 namespace vesk {
 
-// No interpreter is presented yet: the program finds no master environment.
-struct PosixPlatform::MasterState {};
+namespace {
 
-PosixPlatform::~PosixPlatform() = default;
-uint16_t PosixPlatform::OwnPsp() { return 1; }
-uint16_t PosixPlatform::ParentOf(uint16_t /*psp*/) { return 0; }
-uint16_t PosixPlatform::EnvironmentOf(uint16_t /*psp*/) { return 0; }
-bool PosixPlatform::BlockAt(uint16_t /*segment*/, MemoryBlock* /*block*/) { return false; }
-bool PosixPlatform::ReadBlock(uint16_t /*segment*/, std::string* /*bytes*/) { return false; }
-bool PosixPlatform::BeginBlockUpdate(uint16_t /*segment*/) { return false; }
-bool PosixPlatform::WriteBlock(uint16_t /*segment*/, std::string_view /*bytes*/) { return false; }
-void PosixPlatform::EndBlockUpdate(uint16_t /*segment*/) {}
+constexpr uint16_t kShellPsp = 0x0100;
+constexpr uint16_t kShellParagraphs = 0x0100;
+// The interpreter's memory control block sits at kShellPsp - 1 and its
+// block spans kShellParagraphs; the next control block, the environment's,
+// follows right after it.
+constexpr uint16_t kEnvironmentSegment = kShellPsp + kShellParagraphs + 1;
+constexpr uint16_t kProgramPsp = 0x1000;
+// The program's own block: what DOS grants a program, 640 KiB less what
+// lies below it.
+constexpr uint32_t kProgramBlockBytes = (0xA000 - kProgramPsp) * 16u;
+
+}  // namespace
+
+struct PosixPlatform::MasterState {
+  explicit MasterState(const std::string& path) : block(path) {}
+  BlockFile block;
+};
+
+PosixPlatform::~PosixPlatform() { delete master_; }
+
+namespace {
+
+// The block file, opened on first use.
+template <typename State>
+BlockFile& Master(State*& state, const std::string& path) {
+  if (state == nullptr) state = new State(path);
+  return state->block;
+}
+
+}  // namespace
+
+uint16_t PosixPlatform::OwnPsp() { return kProgramPsp; }
+
+uint16_t PosixPlatform::ParentOf(uint16_t psp) {
+  return psp == kProgramPsp || psp == kShellPsp ? kShellPsp : 0;
+}
+
+uint16_t PosixPlatform::EnvironmentOf(uint16_t psp) {
+  // The program's own environment is reached through OwnEnvironment().
+  return psp == kShellPsp ? kEnvironmentSegment : 0;
+}
+
+bool PosixPlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
+  switch (segment) {
+    case kShellPsp:
+      *block = MemoryBlock{kShellPsp, kShellParagraphs * 16u};
+      return true;
+    case kProgramPsp:
+      *block = MemoryBlock{kProgramPsp, kProgramBlockBytes};
+      return true;
+    case kEnvironmentSegment: {
+      // Without a usable block file there is no environment block at all.
+      uint32_t size = Master(master_, settings_.masterPath).Size();
+      if (size == 0) return false;
+      *block = MemoryBlock{kShellPsp, size};
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool PosixPlatform::ReadBlock(uint16_t segment, std::string* bytes) {
+  if (segment != kEnvironmentSegment) return false;
+  return Master(master_, settings_.masterPath).Read(bytes);
+}
+
+bool PosixPlatform::BeginBlockUpdate(uint16_t segment) {
+  if (segment != kEnvironmentSegment) return false;
+  return Master(master_, settings_.masterPath).Lock();
+}
+
+bool PosixPlatform::WriteBlock(uint16_t segment, std::string_view bytes) {
+  if (segment != kEnvironmentSegment) return false;
+  return Master(master_, settings_.masterPath).Write(bytes);
+}
+
+void PosixPlatform::EndBlockUpdate(uint16_t segment) {
+  if (segment == kEnvironmentSegment)
+    Master(master_, settings_.masterPath).Unlock();
+}
 
 }  // namespace vesk

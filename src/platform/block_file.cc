@@ -1,0 +1,312 @@
+// The block file: checks, lock and atomic replacement.
+//
+// A change never touches the block file's bytes.  The new block is written
+// to a temporary file in the same directory, flushed, and renamed over the
+// block, so a run that is killed leaves either the old file or the new one.
+// The lock is an flock() on the block file itself.  Because the rename
+// puts a new inode under the name, a run that waited for the lock may wake
+// holding the lock of a file that is no longer the block: after locking it
+// compares the inode under the name with the one it locked and starts
+// again when they differ.  The writer locks the new file before renaming
+// it into place and keeps that lock, so nobody slips in between.
+#include "platform/block_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace vesk {
+
+namespace {
+
+// A run that finds the block replaced after each of this many waits has
+// met something other than concurrent runs of its own kind.
+constexpr int kMaxLockAttempts = 1000;
+
+int OpenNoFollow(const std::string& path) {
+  // O_NONBLOCK keeps a FIFO put in the block's place from hanging the run.
+  return ::open(path.c_str(),
+                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
+// Whether the file may serve as a block.  Permissions are read from the
+// mode bits rather than asked of the system, because the system lets the
+// superuser past every check.
+bool IsBlock(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & S_IRUSR) != 0 && st.st_size >= 1 &&
+         st.st_size <= static_cast<off_t>(kMaxBlockSize);
+}
+
+bool InOurGroups(gid_t gid) {
+  if (gid == ::getegid()) return true;
+  gid_t groups[256];
+  int n = ::getgroups(256, groups);
+  for (int i = 0; i < n; ++i)
+    if (groups[i] == gid) return true;
+  return false;
+}
+
+// Whether the write bit of our class (owner, group or others) is set.
+bool WriteBitSet(const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) != 0;
+  if (InOurGroups(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+  return (st.st_mode & S_IWOTH) != 0;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool SameFile(const struct stat& a, dev_t device, ino_t inode) {
+  return a.st_dev == device && a.st_ino == inode;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Reads exactly `size` bytes from the start of the file.
+bool ReadExactly(int fd, size_t size, std::string* bytes) {
+  bytes->assign(size, '\0');
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd, bytes->data() + done, size - done,
+                        static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // an error, or the file shrank under us
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool LockExclusive(int fd, int extraFlags) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | extraFlags) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
+BlockFile::BlockFile(std::string path) : path_(std::move(path)) {}
+
+BlockFile::~BlockFile() { Unlock(); }
+
+int BlockFile::OpenChecked(struct stat* st) const {
+  if (path_.empty()) return -1;
+  int fd = OpenNoFollow(path_);
+  if (fd < 0) return -1;
+  if (::fstat(fd, st) != 0 || !IsBlock(*st)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+uint32_t BlockFile::Size() {
+  struct stat st;
+  if (lockedFd_ >= 0)
+    return ::fstat(lockedFd_, &st) == 0 && IsBlock(st)
+               ? static_cast<uint32_t>(st.st_size) : 0;
+  int fd = OpenChecked(&st);
+  if (fd < 0) return 0;
+  ::close(fd);
+  return static_cast<uint32_t>(st.st_size);
+}
+
+bool BlockFile::Read(std::string* bytes) {
+  struct stat st;
+  int fd = lockedFd_;
+  if (fd >= 0) {
+    if (::fstat(fd, &st) != 0 || !IsBlock(st)) return false;
+  } else {
+    fd = OpenChecked(&st);
+    if (fd < 0) return false;
+  }
+  bool ok = ReadExactly(fd, static_cast<size_t>(st.st_size), bytes);
+  if (fd != lockedFd_) ::close(fd);
+  return ok;
+}
+
+bool BlockFile::Lock() {
+  if (lockedFd_ >= 0) return true;
+  for (int attempt = 0; attempt < kMaxLockAttempts; ++attempt) {
+    struct stat st;
+    int fd = OpenChecked(&st);
+    if (fd < 0) return false;
+    if (!LockExclusive(fd, 0)) {
+      ::close(fd);
+      return false;
+    }
+    // While we waited, another run may have renamed a new block over this
+    // one, or someone may have put something else under the name.
+    struct stat now;
+    if (::lstat(path_.c_str(), &now) == 0 && SameFile(now, st.st_dev, st.st_ino)) {
+      if (::fstat(fd, &st) != 0 || !IsBlock(st)) {
+        ::close(fd);
+        return false;
+      }
+      lockedFd_ = fd;
+      lockedDevice_ = st.st_dev;
+      lockedInode_ = st.st_ino;
+      return true;
+    }
+    ::close(fd);
+    if (::lstat(path_.c_str(), &now) != 0 || S_ISLNK(now.st_mode)) return false;
+  }
+  return false;
+}
+
+void BlockFile::Unlock() {
+  if (lockedFd_ < 0) return;
+  ::close(lockedFd_);  // closing releases the lock
+  lockedFd_ = -1;
+}
+
+bool BlockFile::Write(std::string_view bytes) {
+  bool ownLock = lockedFd_ < 0;
+  if (ownLock && !Lock()) return false;
+  bool ok = WriteLocked(bytes);
+  if (ownLock) Unlock();
+  return ok;
+}
+
+bool BlockFile::WriteLocked(std::string_view bytes) {
+  struct stat st;
+  if (::fstat(lockedFd_, &st) != 0 || !IsBlock(st)) return false;
+  // A block that its owner may not write is read-only, also for the
+  // superuser.
+  if ((st.st_mode & S_IWUSR) == 0) return false;
+  std::string block;
+  if (!Read(&block) || bytes.size() > block.size()) return false;
+  block.replace(0, bytes.size(), bytes);
+
+  std::string directory = DirectoryOf(path_);
+  struct stat dst;
+  if (::stat(directory.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode) ||
+      !WriteBitSet(dst))
+    return false;
+  std::string temporary = directory + "/.vesk-block.XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  struct stat now;
+  bool ok = ::fchmod(fd, st.st_mode & 0777) == 0 && WriteAll(fd, block) &&
+            ::fsync(fd) == 0 && LockExclusive(fd, LOCK_NB) &&
+            ::lstat(path_.c_str(), &now) == 0 &&
+            SameFile(now, lockedDevice_, lockedInode_) &&
+            ::rename(temporary.c_str(), path_.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    ::close(fd);
+    return false;
+  }
+  // The new block is in place and already locked by us: keep that lock and
+  // let the runs waiting on the old file find out that it was replaced.
+  ::fstat(fd, &st);
+  ::close(lockedFd_);
+  lockedFd_ = fd;
+  lockedDevice_ = st.st_dev;
+  lockedInode_ = st.st_ino;
+  return true;
+}
+
+std::vector<std::string> BlockEntries(std::string_view block) {
+  std::vector<std::string> entries;
+  size_t i = 0;
+  while (i < block.size() && block[i] != '\0') {
+    size_t zero = block.find('\0', i);
+    if (zero == std::string_view::npos) zero = block.size();
+    entries.emplace_back(block.substr(i, zero - i));
+    i = zero + 1;
+  }
+  return entries;
+}
+
+uint32_t BlockBytesUsed(const std::vector<std::string>& entries) {
+  uint64_t used = 1;
+  for (const std::string& e : entries) used += e.size() + 1;
+  return used > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(used);
+}
+
+bool BuildBlock(const std::vector<std::string>& entries, uint32_t size,
+                std::string* block) {
+  if (size < 1 || size > kMaxBlockSize || BlockBytesUsed(entries) > size)
+    return false;
+  block->clear();
+  for (const std::string& e : entries) {
+    if (e.empty() || e.find('\0') != std::string::npos) return false;
+    *block += e;
+    block->push_back('\0');
+  }
+  block->resize(size, '\0');
+  return true;
+}
+
+bool ReadSmallFile(const std::string& path, size_t limit, std::string* bytes) {
+  int fd = OpenNoFollow(path);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<uint64_t>(st.st_size) <= limit &&
+            ReadExactly(fd, static_cast<size_t>(st.st_size), bytes);
+  ::close(fd);
+  return ok;
+}
+
+bool MakePrivateDirectory(const std::string& parent, std::string* path) {
+  std::string name = (parent.empty() ? std::string("/tmp") : parent) + "/vesk.XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) return false;  // mode 0700
+  *path = name;
+  return true;
+}
+
+bool RemovePrivateDirectory(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string_view base =
+      std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  struct stat st;
+  // Only a directory that looks like one of ours: removing the files of a
+  // directory named by mistake would lose data.
+  if (base.substr(0, 5) != "vesk." || ::lstat(path.c_str(), &st) != 0 ||
+      !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & 0777) != 0700)
+    return false;
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return false;
+  while (struct dirent* e = ::readdir(dir)) {
+    std::string_view name(e->d_name);
+    if (name == "." || name == "..") continue;
+    ::unlinkat(::dirfd(dir), e->d_name, 0);  // a subdirectory stays, and so does the directory
+  }
+  ::closedir(dir);
+  return ::rmdir(path.c_str()) == 0;
+}
+
+bool CreateFileWith(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  if (::close(fd) != 0) ok = false;
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+}  // namespace vesk
