@@ -44,7 +44,9 @@ std::string RunStep(Session& s, int code) {
 bool CheckArguments(Session& s, int code) {
   const FunctionEntry& e = FunctionAt(code);
   int count = s.arguments.Count();
-  Value& v = s.argFromEnd[0];  // scratch: overwritten by the call anyway
+  // A scratch value of its own: a refused call must leave ArgFromEnd1..4
+  // as they were.
+  Value v;
   if (s.optDebug) {
     s.messages.DebugLine(std::string("       Evaluate function ") + e.name +
                          " (mina=" + std::to_string(e.mina) + ", maxa=" +

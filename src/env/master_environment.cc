@@ -1,0 +1,174 @@
+// Finding and rewriting the master environment.
+//
+// The primary command interpreter is found by walking up the process chain
+// from the program until a process names itself as its parent.  Its
+// environment block is the one its PSP names, except under DOS 3.20 to 3.29
+// (and when the PSP names none), where it is the memory block right after
+// the interpreter's own; either way the block must belong to the
+// interpreter.  A change is computed in full, checked for room and written
+// in one piece, inside an update bracket that keeps other runs out between
+// reading the block and writing it back.
+#include "env/master_environment.h"
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "values/text.h"
+
+namespace vesk {
+
+namespace {
+
+// The interpreter may sit at most this many levels above the program.
+constexpr int kMaxParentSteps = 8;
+constexpr uint32_t kMaxBlockSize = 65535;
+
+// Paragraphs a memory block of this many bytes occupies.
+uint32_t Paragraphs(uint32_t bytes) { return (bytes + 15) / 16; }
+
+// Bytes in use including both closing zeros: up to the first pair of zero
+// bytes, size + 2 when the block holds none.  A byte beyond the block (the
+// next memory control block) is never zero.
+uint32_t UsedBytes(std::string_view block, uint32_t size) {
+  for (uint32_t i = 0; i < size; ++i) {
+    if (block[i] == '\0' && i + 1 < size && block[i + 1] == '\0') return i + 2;
+  }
+  return size + 2;
+}
+
+// The entries in front of the closing zero of a block `used` bytes long.
+std::vector<std::string_view> Entries(std::string_view block, uint32_t used) {
+  std::vector<std::string_view> entries;
+  if (used <= 2 || used > block.size()) return entries;  // empty or unclosed
+  std::string_view rest = block.substr(0, used - 1);     // each entry with its 0
+  while (!rest.empty()) {
+    size_t end = rest.find('\0');
+    entries.push_back(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+  }
+  return entries;
+}
+
+// The room check: a change must leave room for `extra` bytes of a name and
+// a value, beyond the bytes in use and four more.
+bool Fits(uint32_t used, size_t extra, uint32_t size) {
+  return static_cast<uint64_t>(used) + extra + 4 <= size;
+}
+
+}  // namespace
+
+std::optional<uint16_t> FindShellProcess(Platform& platform) {
+  uint16_t psp = platform.OwnPsp();
+  for (int step = 0; step < kMaxParentSteps; ++step) {
+    uint16_t parent = platform.ParentOf(psp);
+    if (parent == psp) break;
+    psp = parent;
+  }
+  // Segment 0 holds the interrupt vectors, never a process: a chain that
+  // leads there is broken.
+  if (psp == 0 || platform.ParentOf(psp) != psp) return std::nullopt;
+  return psp;
+}
+
+uint32_t MasterEnvironmentSize(Platform& platform, uint16_t* segment) {
+  std::optional<uint16_t> shell = FindShellProcess(platform);
+  if (!shell) return 0;
+  uint32_t env = platform.EnvironmentOf(*shell);
+  DosVersion v = platform.Version();
+  int version = v.major * 100 + v.minor;
+  if (env == 0 || (version >= 320 && version <= 329)) {
+    // These versions keep the interpreter's environment in the block right
+    // after its own, whatever its PSP says.
+    MemoryBlock own;
+    if (!platform.BlockAt(*shell, &own)) return 0;
+    env = *shell + Paragraphs(own.sizeBytes) + 1;
+    if (env > 0xFFFF) return 0;
+  }
+  MemoryBlock block;
+  if (!platform.BlockAt(static_cast<uint16_t>(env), &block) || block.owner != *shell) return 0;
+  if (segment != nullptr) *segment = static_cast<uint16_t>(env);
+  return block.sizeBytes > kMaxBlockSize ? kMaxBlockSize : block.sizeBytes;
+}
+
+uint32_t MasterEnvironmentUsed(Platform& platform) {
+  uint16_t segment = 0;
+  uint32_t size = MasterEnvironmentSize(platform, &segment);
+  if (size == 0) return 0;
+  std::string block;
+  if (!platform.ReadBlock(segment, &block)) return 0;
+  if (block.size() < size) size = static_cast<uint32_t>(block.size());
+  return UsedBytes(block, size);
+}
+
+Assignment SplitAssignment(std::string_view text) {
+  size_t equals = text.find('=');
+  if (equals == 0 || equals == std::string_view::npos ||
+      text.find('=', equals + 1) != std::string_view::npos) {
+    return Assignment{};
+  }
+  return Assignment{UpperCase(text.substr(0, equals)), std::string(text.substr(equals + 1))};
+}
+
+namespace {
+
+// The block with `wanted` set (or removed when its value is empty), or
+// nullopt when the change does not fit.  Every room check is made before
+// anything is built, so a refused change leaves no trace.
+std::optional<std::string> Rewrite(std::string_view block, uint32_t size,
+                                   const Assignment& wanted) {
+  uint32_t used = UsedBytes(block, size);
+  if (!Fits(used, wanted.name.size() + wanted.value.size(), size)) return std::nullopt;
+  std::vector<std::string_view> entries = Entries(block, used);
+  std::vector<Assignment> split;
+  split.reserve(entries.size());
+  for (std::string_view entry : entries) {
+    split.push_back(SplitAssignment(entry));
+    if (!Fits(used, split.back().name.size() + split.back().value.size(), size)) {
+      return std::nullopt;
+    }
+  }
+  std::string result;
+  bool replaced = false;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!split[i].name.empty() && split[i].name == wanted.name) {
+      replaced = true;
+      if (wanted.value.empty()) continue;
+      result += wanted.name + "=" + wanted.value;
+    } else {
+      result += entries[i];
+    }
+    result += '\0';
+  }
+  if (!replaced && !wanted.value.empty()) {
+    result += wanted.name + "=" + wanted.value;
+    result += '\0';
+  }
+  result += '\0';
+  // An environment left empty gets its closing zero twice: a lone zero
+  // would let the stale bytes behind it read as entries the next time.
+  if (result.size() == 1) result += '\0';
+  return result;
+}
+
+}  // namespace
+
+SetStatus SetMasterVariable(Platform& platform, std::string_view text) {
+  uint16_t segment = 0;
+  uint32_t size = MasterEnvironmentSize(platform, &segment);
+  if (size == 0) return kSetNoRoom;
+  Assignment wanted = SplitAssignment(text);
+  if (wanted.name.empty()) return kSetSyntaxError;
+  if (!platform.BeginBlockUpdate(segment)) return kSetNoRoom;
+  // Read inside the bracket: another run may have changed the block since.
+  SetStatus status = kSetNoRoom;
+  std::string block;
+  if (platform.ReadBlock(segment, &block)) {
+    uint32_t have = block.size() < size ? static_cast<uint32_t>(block.size()) : size;
+    std::optional<std::string> rewritten = Rewrite(block, have, wanted);
+    if (rewritten && platform.WriteBlock(segment, *rewritten)) status = kSetDone;
+  }
+  platform.EndBlockUpdate(segment);
+  return status;
+}
+
+}  // namespace vesk

@@ -1,0 +1,77 @@
+// The rule actions of the statement grammar.  They evaluate the statement
+// while it is parsed: each expression rule computes its value as a text the
+// moment the parser recognises it, function arguments go onto the
+// ArgumentStack, and the statement rules hand the final text to the
+// assignment or print a variable.
+//
+// Semantic values are handles into the session's TextPool (texts) or, for
+// FUNCTION tokens, function codes.
+#ifndef VESK_LANG_ACTIONS_H_
+#define VESK_LANG_ACTIONS_H_
+
+#include <string>
+#include <string_view>
+
+#include "lang/scanner.h"
+#include "lang/text_pool.h"
+
+namespace vesk {
+
+struct Session;
+
+using BinaryOperator = std::string (*)(Session&, std::string_view, std::string_view);
+
+class RuleActions {
+ public:
+  // Starts a statement: forgets the texts of the previous one and scans
+  // s.statementText from its start.
+  explicit RuleActions(Session& s);
+
+  Session& session() { return s_; }
+  // yylex.
+  int Lex(int* value) { return scanner_.Next(value); }
+
+  // expr: expr op expr, for the arithmetic operators.
+  int Binary(BinaryOperator op, int left, int right);
+  // expr: expr cmp expr; n = 0 "=", 1 NE, 2 "<", 3 LE, 4 ">", 5 GE.
+  int Compare(int left, int right, int n);
+  // expr: expr logic expr; n = 0 AND, 1 OR, 2 NAND, 3 NOR, 4 XOR.
+  int Logical(int left, int right, int n);
+  int Not(int operand);     // expr: NOT expr
+  int Negate(int operand);  // expr: "-" expr
+  // expr: TEXT TEXT, the two texts joined without a separator.
+  int Join(int left, int right);
+  // expr: FUNCTION arguments: the call's value.
+  int Call(int code);
+  // arglist: arg | arglist "," arg.  A 65th pending argument ends the
+  // program with "Stack overflow: too many function arguments".
+  void Push(int argument);
+  // arg: (empty).
+  int EmptyText();
+
+  // statement: TEXT assignop expr.
+  void Assign(int target, int value);
+  // statement: TEXT assignop.
+  void Delete(int target);
+  // statement: TEXT: writes "NAME=value" on the screen, the value taken
+  // from the environment the program received.
+  void Query(int name);
+
+  // The parser's complaints: "syntax error", or its stack running full.
+  void Error(std::string_view message);
+
+ private:
+  Session& s_;
+  TextPool& texts_;
+  Scanner scanner_;
+};
+
+// The value of a variable in the program's own environment as the query
+// statement shows it: the name's ASCII letters upper-cased, at most 31
+// characters of it compared; the first entry "NAME=..." gives the rest of
+// the entry (at most 255 characters); "" when there is none.
+std::string OwnVariable(Session& s, std::string_view name);
+
+}  // namespace vesk
+
+#endif  // VESK_LANG_ACTIONS_H_

@@ -1,0 +1,161 @@
+/* The statement grammar.  Bison turns it into an LALR(1) automaton that
+ * evaluates while it parses: each rule's action runs the moment the rule is
+ * recognised (lang/actions.h), so operands are evaluated left to right, an
+ * operation when the token after its right operand shows that nothing binds
+ * tighter, a function call when its ")" (or, without an argument list, the
+ * next token) has been read, and the statement rules only at the end of the
+ * text.
+ *
+ * Default reductions are taken without a look-ahead only in states whose one
+ * possible move is that reduction; every other state reduces only on the
+ * look-aheads that can follow, so a syntax error is reported at the token
+ * where it becomes certain and no earlier action is undone.  After the error
+ * the only recovery is `statement: error`, which ends the statement: one
+ * "syntax error" per statement at most. */
+
+%require "3.0"
+%define api.pure full
+%define api.prefix {vsk}
+%define api.token.prefix {TOK_}
+%define api.value.type {int}
+%define lr.default-reduction consistent
+%define parse.error simple
+
+%parse-param {vesk::RuleActions& act}
+%lex-param {vesk::RuleActions& act}
+
+%code requires {
+#include "lang/actions.h"
+}
+
+%code {
+#include "driver/session.h"
+#include "lang/parser.h"
+#include "values/operators.h"
+
+// The value stack never grows beyond 1024 entries.
+#define YYINITDEPTH 1024
+#define YYMAXDEPTH 1024
+
+namespace {
+
+int vsklex(int* value, vesk::RuleActions& act) { return act.Lex(value); }
+
+void vskerror(vesk::RuleActions& act, const char* message) { act.Error(message); }
+
+}  // namespace
+}
+
+/* Token codes as the scanner returns them (lang/scanner.h). */
+%token TEXT 257 FUNCTION 258 ASSIGN 259
+%token AND 260 OR 261 NAND 262 NOR 263 XOR 264
+%token NE 265 LE 266 GE 267 DIV 268 NOT 271
+
+/* The operator levels, lowest first, are written into the grammar as one
+ * nonterminal per level rather than as precedence declarations:
+ *
+ *   expr     logic    AND OR NAND NOR XOR
+ *   compare  "=" "<" ">" NE LE GE
+ *   sum      "+" "-"
+ *   product  "*" "/" "%" "^" DIV        (power on the level of "*")
+ *   prefix   "-" NOT, binding tightest
+ *
+ * Every level is left-associative.  Written this way, a state that reduces
+ * a level-4 or prefix operation has no other move, so that operation runs
+ * as soon as its right operand is complete, before the next token is read;
+ * a level 1 to 3 operation waits for the token after its right operand. */
+
+%start statement
+
+%%
+
+statement
+  : %empty
+  | TEXT assignop expr       { act.Assign($1, $3); YYACCEPT; }
+  | TEXT assignop            { act.Delete($1); YYACCEPT; }
+  | TEXT                     { act.Query($1); YYACCEPT; }
+  | error                    { YYACCEPT; }
+  ;
+
+assignop
+  : ASSIGN
+  | '='
+  ;
+
+expr
+  : expr AND compare         { $$ = act.Logical($1, $3, 0); }
+  | expr OR compare          { $$ = act.Logical($1, $3, 1); }
+  | expr NAND compare        { $$ = act.Logical($1, $3, 2); }
+  | expr NOR compare         { $$ = act.Logical($1, $3, 3); }
+  | expr XOR compare         { $$ = act.Logical($1, $3, 4); }
+  | compare
+  ;
+
+compare
+  : compare '=' sum          { $$ = act.Compare($1, $3, 0); }
+  | compare '<' sum          { $$ = act.Compare($1, $3, 2); }
+  | compare '>' sum          { $$ = act.Compare($1, $3, 4); }
+  | compare NE sum           { $$ = act.Compare($1, $3, 1); }
+  | compare LE sum           { $$ = act.Compare($1, $3, 3); }
+  | compare GE sum           { $$ = act.Compare($1, $3, 5); }
+  | sum
+  ;
+
+sum
+  : sum '+' product          { $$ = act.Binary(vesk::OpAdd, $1, $3); }
+  | sum '-' product          { $$ = act.Binary(vesk::OpSubtract, $1, $3); }
+  | product
+  ;
+
+product
+  : product '*' prefix       { $$ = act.Binary(vesk::OpMultiply, $1, $3); }
+  | product '/' prefix       { $$ = act.Binary(vesk::OpDivide, $1, $3); }
+  | product '%' prefix       { $$ = act.Binary(vesk::OpMod, $1, $3); }
+  | product '^' prefix       { $$ = act.Binary(vesk::OpPower, $1, $3); }
+  | product DIV prefix       { $$ = act.Binary(vesk::OpDiv, $1, $3); }
+  | prefix
+  ;
+
+/* A prefix operator takes the shortest complete operand that follows. */
+prefix
+  : NOT prefix               { $$ = act.Not($2); }
+  | '-' prefix               { $$ = act.Negate($2); }
+  | operand
+  ;
+
+operand
+  : TEXT
+  | TEXT TEXT                { $$ = act.Join($1, $2); }
+  | '(' expr ')'             { $$ = $2; }
+  | FUNCTION arguments       { $$ = act.Call($1); }
+  ;
+
+arguments
+  : %empty
+  | '(' arglist ')'
+  ;
+
+arglist
+  : arg                      { act.Push($1); }
+  | arglist ',' arg          { act.Push($3); }
+  ;
+
+arg
+  : %empty                   { $$ = act.EmptyText(); }
+  | expr
+  ;
+
+%%
+
+// The generated parser renames yyparse; the program's entry keeps the name.
+#undef yyparse
+
+namespace vesk {
+
+int yyparse(Session& s) {
+  RuleActions act(s);
+  // 0 accepted (also after a syntax error), 1 aborted on a full stack.
+  return ::vskparse(act) == 0 ? 0 : 1;
+}
+
+}  // namespace vesk

@@ -1,0 +1,183 @@
+// The scanner is a longest-match scanner over 25 rules in priority order:
+//
+//    1 "#..." at statement start (comment)   13 "=="  -> "="
+//    2 ":="   -> ASSIGN                       14 "ne"  -> NE
+//    3 "**"   -> "^"                          15 "eq"  -> "="
+//    4-11 div mod and or nand nor xor not     16-19 lt gt le ge
+//   12 "!="   -> NE                           20 word at statement start -> TEXT
+//   21 word   -> FUNCTION or TEXT             22 'quoted' -> TEXT
+//   23 blanks (skipped)                       24 one operator character
+//   25 line feed
+//
+// Rather than run the rules as a table-driven automaton, it looks at the
+// first character and takes the one match that the automaton would settle
+// on.  The character classes make that easy: every character is the end
+// (code 0), a blank, a line feed, one of 14 operator characters or a word
+// character, and the operator words are all word characters, so a word is
+// always the longest match among the word rules and an operator word wins
+// only when the whole word is one (the lower rule number breaks the tie).
+//
+// The length limit counts the characters the automaton accepts on its way
+// to the longest match, so an unclosed quote counts up to the line feed or
+// end that stops it, although only the quote itself becomes the token.
+#include "lang/scanner.h"
+
+#include <array>
+
+#include "driver/session.h"
+#include "functions/function_table.h"
+
+namespace vesk {
+
+namespace {
+
+enum CharClass : uint8_t { kEndChar, kBlank, kLineFeed, kOperator, kWordChar };
+
+constexpr std::array<CharClass, 256> MakeClasses() {
+  std::array<CharClass, 256> classes{};
+  for (auto& c : classes) c = kWordChar;
+  classes[0] = kEndChar;
+  classes[' '] = kBlank;
+  classes['\t'] = kBlank;
+  classes['\n'] = kLineFeed;
+  for (unsigned char c : std::string_view("!%'()*+,-/<=>^")) classes[c] = kOperator;
+  return classes;
+}
+
+constexpr std::array<CharClass, 256> kClasses = MakeClasses();
+
+// Comments and quoted texts run at most to the end of the line.
+bool EndsLine(unsigned char c) { return c == 0 || c == '\n'; }
+
+// Rules 4 to 19: the operator words, recognised in lower case only.
+int OperatorWord(std::string_view w) {
+  if (w.size() == 2) {
+    if (w == "or") return kTokenOr;
+    if (w == "ne") return kTokenNe;
+    if (w == "eq") return '=';
+    if (w == "lt") return '<';
+    if (w == "gt") return '>';
+    if (w == "le") return kTokenLe;
+    if (w == "ge") return kTokenGe;
+  } else if (w.size() == 3) {
+    if (w == "div") return kTokenDiv;
+    if (w == "mod") return '%';
+    if (w == "and") return kTokenAnd;
+    if (w == "nor") return kTokenNor;
+    if (w == "xor") return kTokenXor;
+    if (w == "not") return kTokenNot;
+  } else if (w == "nand") {
+    return kTokenNand;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Scanner::Scanner(Session& s, TextPool& texts)
+    : s_(s), texts_(texts), text_(s.statementText) {}
+
+int Scanner::Next(int* value) {
+  if (ended_) return kTokenEnd;
+  int token = Lex(value);
+  if (token == kTokenEnd) ended_ = true;
+  return token;
+}
+
+void Scanner::CheckLength(size_t length) {
+  if (length <= kMaxTokenLength) return;
+  s_.messages.Screen("yylex: buffer overflow\n");
+  s_.messages.Console().Flush();
+  s_.messages.Output().Flush();
+  s_.platform.Exit(1);
+}
+
+int Scanner::Lex(int* value) {
+  for (;;) {
+    unsigned char c = At(position_);
+    size_t length = 1;
+    switch (kClasses[c]) {
+      case kEndChar:
+        ++position_;
+        atStart_ = true;
+        return kTokenEnd;
+      case kLineFeed:
+        ++position_;
+        atStart_ = true;
+        return kTokenLineFeed;
+      case kBlank:
+        while (kClasses[At(position_ + length)] == kBlank) ++length;
+        CheckLength(length);
+        position_ += length;
+        atStart_ = false;
+        continue;
+      case kWordChar:
+        if (c == '#' && atStart_) {
+          // A comment runs to the line feed or the end, both excluded.
+          while (!EndsLine(At(position_ + length))) ++length;
+          CheckLength(length);
+          position_ += length;
+          atStart_ = false;
+          continue;
+        }
+        if (c == ':' && At(position_ + 1) == '=') {
+          position_ += 2;
+          atStart_ = false;
+          return kTokenAssign;
+        }
+        while (kClasses[At(position_ + length)] == kWordChar) ++length;
+        return Word(length, value);
+      case kOperator:
+        break;
+    }
+    atStart_ = false;
+    unsigned char next = At(position_ + 1);
+    if (c == '\'') return Quote(value);
+    ++position_;
+    if (c == '*' && next == '*') {
+      ++position_;
+      return '^';
+    }
+    if (c == '!' && next == '=') {
+      ++position_;
+      return kTokenNe;
+    }
+    if (c == '=' && next == '=') ++position_;
+    return c;
+  }
+}
+
+int Scanner::Word(size_t length, int* value) {
+  CheckLength(length);
+  std::string_view word = text_.substr(position_, length);
+  position_ += length;
+  bool start = atStart_;
+  atStart_ = false;
+  if (int op = OperatorWord(word)) return op;
+  // The first word of a statement is its target, never a function.
+  if (!start) {
+    if (int code = FindFunction(word)) {
+      *value = code;
+      return kTokenFunction;
+    }
+  }
+  *value = texts_.Add(word);
+  return kTokenText;
+}
+
+int Scanner::Quote(int* value) {
+  size_t end = position_ + 1;
+  while (At(end) != '\'' && !EndsLine(At(end))) ++end;
+  if (At(end) == '\'') {
+    CheckLength(end + 1 - position_);
+    *value = texts_.Add(text_.substr(position_ + 1, end - position_ - 1));
+    position_ = end + 1;
+    return kTokenText;
+  }
+  // No closing quote on the statement: the quote alone is the token.
+  CheckLength(end - position_);
+  ++position_;
+  return '\'';
+}
+
+}  // namespace vesk

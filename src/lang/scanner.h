@@ -1,0 +1,77 @@
+// The statement scanner yylex: turns StatementText into the tokens of the
+// expression language, one per call.
+#ifndef VESK_LANG_SCANNER_H_
+#define VESK_LANG_SCANNER_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "lang/text_pool.h"
+
+namespace vesk {
+
+struct Session;
+
+// Token codes as the parser sees them.  Single-character tokens use the
+// character's code ("+" is 43); 256 is the parser's `error`.
+enum Token : int {
+  kTokenEnd = 0,
+  kTokenLineFeed = 10,
+  kTokenText = 257,      // TEXT: a word, number, path or quoted text
+  kTokenFunction = 258,  // FUNCTION: a word naming an intrinsic function
+  kTokenAssign = 259,    // ASSIGN ":="
+  kTokenAnd = 260,
+  kTokenOr = 261,
+  kTokenNand = 262,
+  kTokenNor = 263,
+  kTokenXor = 264,
+  kTokenNe = 265,  // "!=" or "ne"
+  kTokenLe = 266,
+  kTokenGe = 267,
+  kTokenDiv = 268,
+  kTokenNot = 271,
+};
+
+// The longest token the scanner can hold; a comment, word, quoted text or
+// run of blanks one character longer ends the program.
+inline constexpr size_t kMaxTokenLength = 253;
+
+class Scanner {
+ public:
+  // Scans s.statementText from its start, in the statement-start line state.
+  // TEXT values are stored in `texts`.
+  Scanner(Session& s, TextPool& texts);
+
+  // yylex: the next token code.  For TEXT, *value receives the handle of
+  // the token's text in the pool; for FUNCTION, the function code 1..158;
+  // for other tokens *value is left alone.  After the end of the text every
+  // call answers 0.  A token longer than kMaxTokenLength writes
+  // "yylex: buffer overflow" on the screen and ends the program with 1.
+  int Next(int* value);
+
+  // Characters consumed so far (ScanPosition).
+  size_t Position() const { return position_; }
+  // Whether the next token begins in the statement-start line state.
+  bool AtStatementStart() const { return atStart_; }
+
+ private:
+  int Lex(int* value);
+  int Word(size_t length, int* value);
+  int Quote(int* value);
+  // Ends the program when a token's match runs over kMaxTokenLength.
+  void CheckLength(size_t length);
+  unsigned char At(size_t i) const {
+    return i < text_.size() ? static_cast<unsigned char>(text_[i]) : 0;
+  }
+
+  Session& s_;
+  TextPool& texts_;
+  std::string_view text_;
+  size_t position_ = 0;
+  bool atStart_ = true;
+  bool ended_ = false;
+};
+
+}  // namespace vesk
+
+#endif  // VESK_LANG_SCANNER_H_
