@@ -114,10 +114,12 @@ std::string Quote(std::string s) {
   return quoted;
 }
 
+// The outer quotes go first: undoubling first would pair an outer quote
+// with a doubled one inside, so that UNQUOTE(QUOTE("'")) lost the quote.
 std::string Unquote(std::string s) {
-  ReplaceAll("''", "'", &s);
   if (!s.empty() && s.front() == '\'') s.erase(0, 1);
   if (!s.empty() && s.back() == '\'') s.pop_back();
+  ReplaceAll("''", "'", &s);
   return s;
 }
 

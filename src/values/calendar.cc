@@ -51,8 +51,12 @@ int16_t DaysInMonth(int16_t month, int16_t year) {
 
 bool IsValidDate(int16_t day, int16_t month, int16_t year) {
   if (year < 1 || month < 1 || month > 12) return false;
-  if (day < 1 || day > DaysInMonth(month, year)) return false;
-  return !(year == 1752 && month == 9 && day >= 3 && day <= 13);
+  if (year == 1752 && month == 9) {
+    // September 1752 has 19 days, but they are numbered up to 30: the last
+    // day is bounded by the table, not by the count.
+    return day >= 1 && day <= kMonthLengths[1][9] && !(day >= 3 && day <= 13);
+  }
+  return day >= 1 && day <= DaysInMonth(month, year);
 }
 
 int16_t DayOfYear(int16_t day, int16_t month, int16_t year) {

@@ -13,8 +13,9 @@ namespace vesk {
 bool IsLeapYear(int16_t year);
 // Days of the month, 19 for September 1752, 0 for a month outside 1..12.
 int16_t DaysInMonth(int16_t month, int16_t year);
-// 1 <= year <= 32767, 1 <= month <= 12, 1 <= day <= DaysInMonth, and not
-// one of 3..13 September 1752.
+// 1 <= year <= 32767, 1 <= month <= 12, 1 <= day <= DaysInMonth (30 for
+// September 1752, whose 19 days run 1, 2, 14..30), and not one of
+// 3..13 September 1752.
 bool IsValidDate(int16_t day, int16_t month, int16_t year);
 
 // Day of the year, without a correction for September 1752.
