@@ -1,0 +1,244 @@
+#include "lang/parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/test_support.h"
+
+namespace vesk {
+namespace {
+
+using testing::ExitCodeOf;
+using testing::FakeSession;
+
+// Parses statements with -n (so results are printed, not stored) and
+// optionally -*, and shows what happened.
+class ParserTest : public ::testing::Test {
+ protected:
+  ParserTest() {
+    s.optNoSet = true;
+    s.optPrint = true;
+  }
+
+  int Parse(std::string_view statement) {
+    s.statementText = std::string(statement);
+    int result = yyparse(s);
+    s.messages.Console().Flush();
+    s.messages.Output().Flush();
+    return result;
+  }
+
+  // The value an assignment printed ("X=7\n" gives "7"); "" if none.
+  std::string ValueOf(std::string_view statement) {
+    f.platform.output.clear();
+    Parse(statement);
+    std::string out = f.platform.output;
+    size_t eq = out.find('=');
+    if (eq == std::string::npos || out.empty() || out.back() != '\n') return "<none>";
+    return out.substr(eq + 1, out.size() - eq - 2);
+  }
+
+  // The order of the traced operations and warnings on the console, one
+  // word each: "* + [Assignment]", "PI !syntax".
+  std::string Trace(std::string_view statement) {
+    s.optDebug = true;
+    f.platform.console.clear();
+    Parse(statement);
+    std::string trace;
+    std::string_view rest = f.platform.console;
+    while (!rest.empty()) {
+      size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+      std::string word;
+      if (line.starts_with("       Evaluate intrinsic function ")) {
+        word = line.substr(35);
+      } else if (line.starts_with("       Evaluate function ")) {
+        line.remove_prefix(25);
+        word = line.substr(0, line.find(' '));
+      } else if (line.starts_with("VESK: Warning: ")) {
+        line.remove_prefix(15);
+        word = "!" + std::string(line.substr(0, line.size() - 1));  // without "!"
+      } else {
+        continue;
+      }
+      if (!trace.empty()) trace += ' ';
+      trace += word;
+    }
+    return trace;
+  }
+
+  FakeSession f;
+  Session& s = f.session;
+};
+
+TEST_F(ParserTest, Grouping) {
+  const struct {
+    const char* statement;
+    const char* value;
+  } cases[] = {
+      {"x = 1 + 2 * 3", "7"},
+      {"x = 2 * 3 ^ 2", "36"},    // power on the level of "*", from the left
+      {"x = 2 ^ 3 ^ 2", "64"},
+      {"x = -2 ^ 2", "4"},        // the prefix minus binds tightest
+      {"x = 8 - 2 - 1", "5"},
+      {"x = 8 / 2 / 2", "2"},
+      {"x = 7 mod 4 * 2", "6"},
+      {"x = 1 < 0 + 1 and 1", "0"},  // (1 < (0 + 1)) and 1
+      {"x = 1 or 1 and 0", "0"},     // logic operators share one level
+      {"x = not 0 and 0", "0"},
+      {"x = 2 = 2 = 1", "1"},        // (2 = 2) = 1
+      {"x = 5 - -3", "8"},
+      {"x = 2 ^ -1", "0.5"},
+      {"x = (1 + 2) * 3", "9"},
+      {"x = 'a' b", "ab"},
+      {"x = -'1' '2'", "-12"},       // the prefix takes the joined pair
+      {"x := 17 div 5", "3"},
+      {"x = ''", ""},
+      {"x = 1 ne 2 xor 1", "0"},
+      {"x = 3 ge 3 nand 1 le 0", "1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ValueOf(c.statement), c.value) << c.statement;
+    EXPECT_EQ(f.platform.console, "") << c.statement;
+  }
+}
+
+TEST_F(ParserTest, StatementForms) {
+  EXPECT_EQ(Parse(""), 0);
+  EXPECT_EQ(Parse("# just a comment"), 0);
+  EXPECT_EQ(f.platform.output, "");
+  Parse("x = 1");
+  Parse("y := 2");
+  Parse("z =");
+  Parse("w :=");
+  EXPECT_EQ(f.platform.output, "X=1\nY=2\nZ=\nW=\n");
+  EXPECT_EQ(f.platform.console, "");
+}
+
+TEST_F(ParserTest, SyntaxErrorsReportOnceAndChangeNothing) {
+  const char* cases[] = {
+      "x = 1 +", "= 3", "and = 3", "x = (1", "x = a b c", "x = f()", "x = max 1",
+      "x = (a) b", "x = a, b", "x = a <= b", "x = a <> b", "x = 1 ) )", "x y",
+      "x = ,", "x = 'open", "x = 1\n", "x = max(1",
+  };
+  for (const char* statement : cases) {
+    f.platform.console.clear();
+    f.platform.output.clear();
+    EXPECT_EQ(Parse(statement), 0) << statement;
+    EXPECT_EQ(f.platform.console, "VESK: Warning: syntax error!\n") << statement;
+    EXPECT_EQ(f.platform.output, "") << statement;
+  }
+}
+
+TEST_F(ParserTest, SyntaxErrorNamesTheStatementFileLine) {
+  s.lineNumber = 3;
+  Parse("x = )");
+  EXPECT_EQ(f.platform.console, "VESK: Warning: syntax error in line 3!\n");
+}
+
+TEST_F(ParserTest, NothingAfterTheOffendingTokenIsRead) {
+  // A word too long for the scanner would end the program if it were read.
+  std::string tail = " " + std::string(260, 'w');
+  EXPECT_EQ(ExitCodeOf([&] { Parse("x = 1 + )" + tail); }), std::nullopt);
+  EXPECT_EQ(f.platform.console, "VESK: Warning: syntax error!\n");
+  EXPECT_EQ(ExitCodeOf([&] { Parse("x = 1 +" + tail); }), 1);
+}
+
+TEST_F(ParserTest, EvaluationOrder) {
+  const struct {
+    const char* statement;
+    const char* trace;
+  } cases[] = {
+      {"x = 1 + 2 * 3 - 4", "* + - [Assignment]"},
+      {"x = 1 < 2 + 1 and 3", "+ [Compare #2] [Logical #0] [Assignment]"},
+      {"x = not 1 or - 2", "not unary - [Logical #1] [Assignment]"},
+      {"x = max(1 + 1, 2 * 2)", "+ * MAX [Assignment]"},
+      {"x = max(1, min(5, 3)) + 1", "MIN MAX + [Assignment]"},
+      {"x = ''", "[Assignment]"},
+      {"x =", "[Deletion]"},
+      // Where the error is found, and what ran before it: an addition waits
+      // for a following token that may end its operand, a multiplication
+      // runs as soon as its operand is complete.
+      {"x = 1 + 2 (", "!syntax error"},
+      {"x = 1 + 2 )", "+ !syntax error"},
+      {"x = 2 * (3) (", "* !syntax error"},
+      {"x = 2 * 3 (", "!syntax error"},
+      {"x = - (3) (", "unary - !syntax error"},
+      {"x = pi )", "PI !syntax error"},
+      {"x = pi 3", "!syntax error"},
+      {"x = max(1) 2", "MAX !syntax error"},
+      {"x = 1 + max(2, 3) )", "MAX + !syntax error"},
+  };
+  for (const auto& c : cases) {
+    s.arguments.Clear();
+    EXPECT_EQ(Trace(c.statement), c.trace) << c.statement;
+  }
+}
+
+TEST_F(ParserTest, AssignmentTraceShowsBothOperands) {
+  s.optDebug = true;
+  Parse("x = 42");
+  EXPECT_EQ(f.platform.console,
+            "       Evaluate intrinsic function [Assignment]\n"
+            "       Strg arg #1 is ('x';0;0;FALSE)\n"
+            "       Intg arg #2 is ('42';42;42;TRUE)\n");
+}
+
+TEST_F(ParserTest, CallsSeeEveryPendingArgument) {
+  EXPECT_EQ(ValueOf("x = max(1, min(5, 3))"), "1");  // MIN sees 1, 5 and 3
+  EXPECT_EQ(ValueOf("x = max(min(5, 3), 1)"), "3");  // MIN sees only its own
+  // The inner ARGS counts 1, 2 and 3 and empties the stack; the outer one
+  // then sees its result and 4.
+  EXPECT_EQ(ValueOf("x = args(1, args(2, 3), 4)"), "2");
+  EXPECT_EQ(s.arguments.Count(), 0);
+  // A refused call leaves its arguments for the next call: IF refuses the
+  // condition 2, and MAX then sees 2, a, b, ? and 1.
+  EXPECT_EQ(ValueOf("x = max(if(2, 'a', 'b'), 1)"), "b");
+  // Left behind by a syntax error, they stay until the driver clears them.
+  Parse("x = if(2, 'a', 'b') )");
+  EXPECT_EQ(s.arguments.Count(), 3);
+  s.arguments.Clear();
+  EXPECT_EQ(ValueOf("x = args()"), "0");
+  EXPECT_EQ(ValueOf("x = args"), "0");
+  EXPECT_EQ(ValueOf("x = args(,)"), "2");
+}
+
+TEST_F(ParserTest, SixtyFifthArgumentStopsTheProgram) {
+  std::string statement = "x = args(" + std::string(63, ',') + ")";
+  EXPECT_EQ(ValueOf(statement), "64");
+  f.platform.console.clear();
+  statement = "x = max(" + std::string(64, ',') + ")";
+  EXPECT_EQ(ExitCodeOf([&] { Parse(statement); }), 255);
+  EXPECT_EQ(f.platform.console,
+            "VESK: Error: Stack overflow: too many function arguments! Type VESK -h/-H for\n"
+            "             help\n");
+}
+
+TEST_F(ParserTest, QueryShowsTheProgramsOwnEnvironment) {
+  f.platform.environment = {"PATH=C:\\DOS;C:\\BIN", "LONGNAME_ABCDEFGHIJKLMNOPQRSTUV=long",
+                            "Mixed=no", "EMPTY="};
+  f.platform.SetMasterEnvironment(std::string("PATH=master\0", 12), 64);
+  Parse("path");
+  Parse("x");
+  Parse("Empty");
+  Parse("mixed");
+  // At most 31 characters of the name are compared.
+  Parse("longname_abcdefghijklmnopqrstuvWXYZ");
+  EXPECT_EQ(f.platform.screen,
+            "PATH=C:\\DOS;C:\\BIN\nX=\nEMPTY=\nMIXED=\n"
+            "LONGNAME_ABCDEFGHIJKLMNOPQRSTUVWXYZ=long\n");
+  EXPECT_EQ(f.platform.output, "");
+}
+
+TEST_F(ParserTest, NextStatementStartsAfresh) {
+  Parse("x = max(1, )");  // fine: the empty text is an argument
+  Parse("x = 1 +");
+  f.platform.output.clear();
+  Parse("abs = 3");  // the first word is a target even after an error
+  EXPECT_EQ(f.platform.output, "ABS=3\n");
+}
+
+}  // namespace
+}  // namespace vesk
