@@ -84,20 +84,33 @@ bool RealRelationHolds(int n, Extended a, Extended b) {
 
 std::string Truth(bool b) { return b ? "1" : "0"; }
 
-// x^n by square-and-multiply, every product rounded to StoredReal.  When
+// x^n by square-and-multiply, every product rounded to 40 bits.  When
 // |x| >= 1 a square that overflows would only have grown further, and when
-// |x| < 1 the squares shrink, so a failure here means the power itself
-// lies beyond the largest StoredReal.
-bool PowerMagnitude(Extended x, uint32_t n, StoredReal* result) {
-  StoredReal base;
+// |x| < 1 the squares only shrink, so a product out of range means that the
+// power itself is.  With `bounded` false the products keep the exponent
+// range of the extended format instead, for a power whose reciprocal is
+// wanted: 2^-127 is a StoredReal although 2^127 is not.
+bool Keep(Extended x, bool bounded, Extended* out) {
+  if (!bounded) {
+    *out = StoredReal::RoundSignificand(x);
+    return true;
+  }
   StoredReal r;
-  if (!StoredReal::FromExtended(x, &base) || !StoredReal::FromExtended(1, &r)) return false;
+  if (!StoredReal::FromExtended(x, &r)) return false;
+  *out = r.value();
+  return true;
+}
+
+bool PowerMagnitude(Extended x, uint32_t n, bool bounded, Extended* result) {
+  Extended base;
+  Extended r = 1;
+  if (!Keep(x, bounded, &base)) return false;
   while (n > 0) {
     if (n & 1) {
-      if (!StoredReal::FromExtended(r.value() * base.value(), &r)) return false;
+      if (!Keep(r * base, bounded, &r)) return false;
       --n;
     } else {
-      if (!StoredReal::FromExtended(base.value() * base.value(), &base)) return false;
+      if (!Keep(base * base, bounded, &base)) return false;
       n /= 2;
     }
   }
@@ -271,11 +284,17 @@ void TraceOperator(Session& s, std::string_view name, std::string_view first,
 }
 
 bool PowerInt(Extended x, int32_t n, StoredReal* result) {
-  if (n >= 0) return PowerMagnitude(x, static_cast<uint32_t>(n), result);
-  // -n as unsigned also holds the magnitude of the smallest int32_t.
-  StoredReal p;
-  if (!PowerMagnitude(x, 0u - Bits(n), &p) || p.value() == 0) return false;
-  return StoredReal::FromExtended(1 / p.value(), result);
+  Extended p;
+  if (n >= 0) {
+    return PowerMagnitude(x, static_cast<uint32_t>(n), true, &p) &&
+           StoredReal::FromExtended(p, result);
+  }
+  // -n as unsigned also holds the magnitude of the smallest int32_t.  A
+  // power of 0 means x is 0 (or the power lies so far below the range that
+  // its reciprocal overflows); an infinite one has the reciprocal 0.
+  PowerMagnitude(x, 0u - Bits(n), false, &p);
+  if (p == 0) return false;
+  return StoredReal::FromExtended(1 / p, result);
 }
 
 bool PowerReal(Extended x, Extended y, StoredReal* result) {

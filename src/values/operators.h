@@ -38,8 +38,10 @@ void TraceOperator(Session& s, std::string_view name, std::string_view first,
                    std::string_view second);
 
 // x^n by square-and-multiply, each product rounded to StoredReal; for
-// n < 0, 1 / x^-n.  Any 32-bit n is taken whole.  False (*result
-// unchanged) when the power lies beyond the largest StoredReal or x^-n is 0.
+// n < 0, 1 / x^-n (x^-n then keeps the exponent range of the extended
+// format, so that 2^-127 is found although 2^127 is no StoredReal).  Any
+// 32-bit n is taken whole.  False (*result unchanged) when the power lies
+// beyond the largest StoredReal, or x is 0 and n < 0.
 bool PowerInt(Extended x, int32_t n, StoredReal* result);
 // e^(y ln x) rounded to StoredReal; 0 when x < kTolerance (0.00001).
 // False (*result unchanged) when the result lies beyond the range.

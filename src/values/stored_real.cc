@@ -8,6 +8,7 @@
 // 2^-128 that rounds up to it survives.
 #include "values/stored_real.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -46,6 +47,25 @@ ExtendedBits Split(Extended x) {
   return b;
 }
 
+struct Rounded {
+  uint64_t significand;  // 40 bits, the top one set
+  int exponent;          // unbiased, unlimited
+};
+
+// To nearest on the 40th bit, ties to even; a carry out of the top bit
+// moves the exponent up.
+Rounded Round(const ExtendedBits& b) {
+  uint64_t kept = b.significand >> kDroppedBits;
+  uint64_t dropped = b.significand & kDroppedMask;
+  if (dropped > kHalf || (dropped == kHalf && (kept & 1) != 0)) ++kept;
+  Rounded r{kept, b.exponent};
+  if (kept >> StoredReal::kSignificandBits) {
+    r.significand = kept >> 1;
+    ++r.exponent;
+  }
+  return r;
+}
+
 // 2^n for an n of the StoredReal range, exact and without a library call.
 Extended PowerOfTwo(int n) {
   unsigned char bytes[sizeof(Extended)] = {};
@@ -60,6 +80,15 @@ Extended PowerOfTwo(int n) {
 
 }  // namespace
 
+Extended StoredReal::RoundSignificand(Extended x) {
+  ExtendedBits b = Split(x);
+  if (b.special || b.tiny) return x;
+  Rounded r = Round(b);
+  Extended magnitude = std::ldexp(static_cast<Extended>(r.significand),
+                                  r.exponent - (kSignificandBits - 1));
+  return b.negative ? -magnitude : magnitude;
+}
+
 bool StoredReal::FromExtended(Extended x, StoredReal* out) {
   ExtendedBits b = Split(x);
   if (b.special) return false;
@@ -67,22 +96,15 @@ bool StoredReal::FromExtended(Extended x, StoredReal* out) {
     *out = StoredReal();
     return true;
   }
-  uint64_t kept = b.significand >> kDroppedBits;  // 40 bits, top one set
-  uint64_t dropped = b.significand & kDroppedMask;
-  if (dropped > kHalf || (dropped == kHalf && (kept & 1) != 0)) ++kept;
-  int exponent = b.exponent;
-  if (kept >> kSignificandBits) {  // carried out of the top bit
-    kept >>= 1;
-    ++exponent;
-  }
-  if (exponent > kMaxExponent) return false;
-  if (exponent < kMinExponent) {
+  Rounded r = Round(b);
+  if (r.exponent > kMaxExponent) return false;
+  if (r.exponent < kMinExponent) {
     *out = StoredReal();
     return true;
   }
-  // kept * 2^(exponent - 39) is exact in the extended format.
-  Extended magnitude = static_cast<Extended>(kept) *
-                       PowerOfTwo(exponent - (kSignificandBits - 1));
+  // significand * 2^(exponent - 39) is exact in the extended format.
+  Extended magnitude = static_cast<Extended>(r.significand) *
+                       PowerOfTwo(r.exponent - (kSignificandBits - 1));
   out->value_ = b.negative ? -magnitude : magnitude;
   return true;
 }

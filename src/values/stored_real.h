@@ -33,6 +33,11 @@ class StoredReal {
   // rounding, or x is not finite.
   static bool FromExtended(Extended x, StoredReal* out);
 
+  // x rounded to 40 significant bits like FromExtended, but with the
+  // exponent range of the extended format: for intermediate results whose
+  // range is checked later.  Infinities, NaN and zero pass unchanged.
+  static Extended RoundSignificand(Extended x);
+
   // The largest magnitude, (2 - 2^-39) * 2^126, about 1.7014118346e38.
   static StoredReal Largest();
   // The smallest positive value, 2^-128.

@@ -1,0 +1,383 @@
+#include "values/value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace vesk {
+namespace {
+
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+
+// The StoredReal that an extended value rounds to (the compiler reads a
+// long double literal correctly rounded, as the real reading does).
+Extended Stored(Extended x) {
+  StoredReal r;
+  EXPECT_TRUE(StoredReal::FromExtended(x, &r)) << static_cast<double>(x);
+  return r.value();
+}
+
+TEST(ReadIntegerTest, Table) {
+  struct Case {
+    std::string_view text;
+    bool ok;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"0", true, 0},
+      {"42", true, 42},
+      {"  12", true, 12},
+      {"+1", true, 1},
+      {"-0", true, 0},
+      {"001", true, 1},
+      {"2147483647", true, kIntMax},
+      {"-2147483648", true, kIntMin},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"99999999999999999999999", false, 0},
+      {"$FF", true, 255},
+      {"$ff", true, 255},
+      {"-$1", true, -1},
+      {"+$10", true, 16},
+      {"$FFFFFFFF", true, -1},
+      {"$100000000", true, 0},
+      {"$80000000", true, kIntMin},
+      {"", false, 0},
+      {" ", false, 0},
+      {"-", false, 0},
+      {"$", false, 0},
+      {"-$", false, 0},
+      {"1 ", false, 0},
+      {"\t1", false, 0},
+      {"- 1", false, 0},
+      {"$ 1", false, 0},
+      {"$G", false, 0},
+      {"1,5", false, 0},
+      {"1.0", false, 0},
+      {"0x10", false, 0},
+      {"++1", false, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t n = 12345;
+    EXPECT_EQ(ReadInteger(c.text, &n), c.ok) << "'" << c.text << "'";
+    if (c.ok) {
+      EXPECT_EQ(n, c.value) << "'" << c.text << "'";
+    }
+  }
+}
+
+TEST(ReadRealTest, Table) {
+  struct Case {
+    std::string_view text;
+    bool ok;
+    Extended value;  // before rounding to StoredReal
+  };
+  const Case cases[] = {
+      {"1.5", true, 1.5L},
+      {"  -2.25", true, -2.25L},
+      {".", true, 0},
+      {"-.", true, 0},
+      {"5.", true, 5},
+      {"+.5", true, 0.5L},
+      {".e1", true, 0},
+      {"1e3", true, 1000},
+      {"1E3", true, 1000},
+      {"1e+3", true, 1000},
+      {"1e-3", true, 0.001L},
+      {"1e$A", true, 1e10L},
+      {"2e-$1", true, 0.2L},
+      {"0.1", true, 0.1L},
+      {"12345678.9", true, 12345678.9L},
+      {"3.141593", true, 3.141593L},
+      {"1234567890123456789", true, 1234567890123456789.0L},
+      {"12345678901234567891", true, 12345678901234567891.0L},
+      {"123456789012345678901234567890", true, 123456789012345678901234567890.0L},
+      {"0.00000000000000000000000000001234567890123456789012345", true,
+       0.00000000000000000000000000001234567890123456789012345L},
+      {"000000000000000000000000000001.5000000000000000000000000", true, 1.5L},
+      {"1e27", true, 1e27L},
+      {"1e28", true, 1e28L},
+      {"1.7e38", true, 1.7e38L},
+      {"3e-39", true, 3e-39L},
+      {"2e-39", true, 0},  // below the smallest StoredReal
+      {"1e-4998", true, 0},
+      // Beyond the largest StoredReal: no real holds it.
+      {"1e39", false, 0},
+      {"1.70141183461e38", false, 0},
+      {"1e4998", false, 0},
+      {"1e4999", false, 0},   // exponent out of range
+      {"1e-4999", false, 0},  // likewise
+      {"1e99999999999", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"e5", false, 0},
+      {"1e", false, 0},
+      {"1e+", false, 0},
+      {"1e 5", false, 0},
+      {"1e5 ", false, 0},
+      {"1.2.3", false, 0},
+      {"1,5", false, 0},
+      {"0x10", false, 0},
+      {"$10", false, 0},
+      {"inf", false, 0},
+      {"nan", false, 0},
+      {"\t1", false, 0},
+  };
+  for (const Case& c : cases) {
+    StoredReal r;
+    EXPECT_EQ(ReadReal(c.text, &r), c.ok) << "'" << c.text << "'";
+    if (c.ok) {
+      EXPECT_EQ(r.value(), Stored(c.value)) << "'" << c.text << "'";
+      if (c.value == 0) {
+        EXPECT_FALSE(std::signbit(r.value())) << "'" << c.text << "'";
+      }
+    }
+  }
+  StoredReal negative;
+  ASSERT_TRUE(ReadReal("-0.75", &negative));
+  EXPECT_EQ(negative.value(), -0.75L);
+}
+
+TEST(ClassifyTest, Table) {
+  using K = ValueKind;
+  struct Case {
+    std::string_view text;
+    K kind;
+    int32_t intValue;
+    Extended real;  // before rounding to StoredReal
+    bool boolValue;
+  };
+  const Case cases[] = {
+      {"1", K::kBoolean, 1, 1, true},
+      {"0", K::kBoolean, 0, 0, false},
+      {"+1", K::kBoolean, 1, 1, true},
+      {" 1", K::kBoolean, 1, 1, true},
+      {"001", K::kBoolean, 1, 1, true},
+      {"-0", K::kBoolean, 0, 0, false},
+      {"$1", K::kBoolean, 1, 0, true},  // hex texts have no real reading
+      {"2", K::kInteger, 2, 2, true},
+      {"-1", K::kInteger, -1, -1, true},
+      {" 12", K::kInteger, 12, 12, true},
+      {"$FF", K::kInteger, 255, 0, true},
+      {"$10", K::kInteger, 16, 0, true},
+      {"2147483647", K::kInteger, kIntMax, 2147483647, true},
+      {"-2147483648", K::kInteger, kIntMin, -2147483648.0L, true},
+      {"1.0", K::kReal, 1, 1, true},
+      {"0.5", K::kReal, 0, 0.5L, false},
+      {"0.4", K::kReal, 0, 0.4L, false},
+      {"0.6", K::kReal, 1, 0.6L, true},
+      {"2.5", K::kReal, 2, 2.5L, true},
+      {"3.5", K::kReal, 4, 3.5L, true},
+      {"-2.5", K::kReal, -2, -2.5L, true},
+      {"-1.5", K::kReal, -2, -1.5L, true},
+      {"1e3", K::kReal, 1000, 1000, true},
+      {".", K::kReal, 0, 0, false},
+      {"5.", K::kReal, 5, 5, true},
+      {"+.5", K::kReal, 0, 0.5L, false},
+      // Rounded readings beyond 32 bits saturate.
+      {"2147483648", K::kReal, kIntMax, 2147483648.0L, true},
+      {"2147483647.5", K::kReal, kIntMax, 2147483647.5L, true},
+      {"-2147483648.5", K::kReal, kIntMin, -2147483648.5L, true},
+      {"-2147483649", K::kReal, kIntMin, -2147483649.0L, true},
+      {"1e10", K::kReal, kIntMax, 1e10L, true},
+      {"-1e10", K::kReal, kIntMin, -1e10L, true},
+      {"1e38", K::kReal, kIntMax, 1e38L, true},
+      {"", K::kString, 0, 0, false},
+      {"abc", K::kString, 0, 0, false},
+      {"1 ", K::kString, 0, 0, false},
+      {"12 ", K::kString, 0, 0, false},
+      {"1,5", K::kString, 0, 0, false},
+      {"0x10", K::kString, 0, 0, false},
+      {"1e39", K::kString, 0, 0, false},  // no StoredReal holds it
+      {"?", K::kString, 0, 0, false},
+  };
+  Value v;
+  for (const Case& c : cases) {
+    Classify(c.text, &v);  // one record reused, as the operators do
+    EXPECT_EQ(v.text, c.text);
+    EXPECT_EQ(v.kind, c.kind) << "'" << c.text << "'";
+    EXPECT_EQ(v.intValue, c.intValue) << "'" << c.text << "'";
+    EXPECT_EQ(v.realValue.value(), Stored(c.real)) << "'" << c.text << "'";
+    EXPECT_EQ(v.boolValue, c.boolValue) << "'" << c.text << "'";
+  }
+}
+
+TEST(ClassifyTest, CutsAt255AndReusesTheTextStorage) {
+  Value v;
+  Classify(std::string(300, 'a'), &v);
+  EXPECT_EQ(v.text, std::string(255, 'a'));
+  EXPECT_EQ(v.kind, ValueKind::kString);
+
+  const char* storage = v.text.data();
+  Classify("short", &v);
+  Classify(std::string(200, '7'), &v);  // 200 digits: a real of 7.8e199, too large
+  EXPECT_EQ(v.text.data(), storage);
+  EXPECT_EQ(v.kind, ValueKind::kString);
+
+  // Digits beyond 255 are not read.
+  Classify(std::string(30, '1') + std::string(300, 'x'), &v);
+  EXPECT_EQ(v.kind, ValueKind::kString);
+  Classify("1.5" + std::string(252, '0') + "x", &v);
+  EXPECT_EQ(v.kind, ValueKind::kReal);
+
+  // Classifying a value's own text in place.
+  Classify("2.5", &v);
+  Classify(v.text, &v);
+  EXPECT_EQ(v.text, "2.5");
+  EXPECT_EQ(v.kind, ValueKind::kReal);
+}
+
+TEST(CommonKindTest, IsTheSmallerCode) {
+  EXPECT_EQ(CommonKind(ValueKind::kBoolean, ValueKind::kInteger), ValueKind::kInteger);
+  EXPECT_EQ(CommonKind(ValueKind::kReal, ValueKind::kBoolean), ValueKind::kReal);
+  EXPECT_EQ(CommonKind(ValueKind::kInteger, ValueKind::kString), ValueKind::kString);
+  EXPECT_EQ(CommonKind(ValueKind::kBoolean, ValueKind::kBoolean), ValueKind::kBoolean);
+}
+
+TEST(FormatIntegerTest, Table) {
+  EXPECT_EQ(FormatInteger(0), "0");
+  EXPECT_EQ(FormatInteger(42), "42");
+  EXPECT_EQ(FormatInteger(-7), "-7");
+  EXPECT_EQ(FormatInteger(kIntMax), "2147483647");
+  EXPECT_EQ(FormatInteger(kIntMin), "-2147483648");
+}
+
+TEST(FormatRealTest, Table) {
+  struct Case {
+    Extended value;  // rounded to StoredReal before formatting
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {2, "2"},
+      {100, "100"},
+      {0.5L, "0.5"},
+      {0.1L, "0.1"},
+      {1.0L / 3, "0.333333"},
+      {2.0L / 3, "0.666667"},
+      {-2.0L / 3, "-0.666667"},
+      {-0.0000001L, "0"},
+      {-0.0000004L, "0"},
+      {12345678.9L, "12345678.899994"},
+      {3.141593L, "3.141593"},
+      // The sixth decimal, halves away from zero; the StoredReal nearest to
+      // 0.0000005 lies just below it.
+      {0.0000005L, "0"},
+      {5.0000001e-7L, "0.000001"},
+      {-5.0000001e-7L, "-0.000001"},
+      {4.9999999e-7L, "0"},
+      {-0.0000006L, "-0.000001"},
+      {1.0000005L, "1.000001"},
+      {0.9999995L, "0.999999"},
+      {9.9999996L, "10"},
+      {1.234567e-5L, "0.000012"},
+      // Beyond 18 significant digits only zeros.
+      {1e20L, "99999999999948619800"},
+      {12345678901234567891.0L, "12345678901232533500"},
+      {1e36L, "999999999999966543000000000000000000"},
+      // The exponent form from 1e36.
+      {1.5e37L, "1.49999999999910357E+0037"},
+      {1.7014118346e38L, "1.70141183460005004E+0038"},
+      {-1.7014118346e38L, "-1.70141183460005004E+0038"},
+      {3e-39L, "0"},
+  };
+  for (const Case& c : cases) {
+    StoredReal r;
+    ASSERT_TRUE(StoredReal::FromExtended(c.value, &r));
+    EXPECT_EQ(FormatReal(r), c.text) << static_cast<double>(c.value);
+  }
+  EXPECT_EQ(FormatReal(StoredReal::Largest()), "1.70141183460314489E+0038");
+  EXPECT_EQ(FormatReal(StoredReal::Smallest()), "0");
+}
+
+TEST(FormatZeroPaddedTest, Table) {
+  EXPECT_EQ(FormatZeroPadded(7, 2), "07");
+  EXPECT_EQ(FormatZeroPadded(5, 2), "05");
+  EXPECT_EQ(FormatZeroPadded(0, 2), "00");
+  EXPECT_EQ(FormatZeroPadded(1993, 4), "1993");
+  EXPECT_EQ(FormatZeroPadded(123, 2), "123");
+  EXPECT_EQ(FormatZeroPadded(5, 0), "5");
+  EXPECT_EQ(FormatZeroPadded(-5, 4), "-005");  // zeros after the sign
+}
+
+TEST(NearlyEqualTest, ToleranceIsStrict) {
+  EXPECT_TRUE(NearlyEqual(1.000001L, 1));
+  EXPECT_TRUE(NearlyEqual(1, 1.000009L));
+  EXPECT_TRUE(NearlyEqual(-3, -3));
+  EXPECT_FALSE(NearlyEqual(1.00002L, 1));
+  EXPECT_FALSE(NearlyEqual(1, 1.000011L));
+  EXPECT_FALSE(NearlyEqual(0, kTolerance));
+  EXPECT_TRUE(NearlyEqual(0, 0.999999L * kTolerance));
+}
+
+TEST(ReadDateTextTest, Table) {
+  struct Case {
+    std::string_view text;
+    bool ok;
+    int16_t day, month, year;
+  };
+  const Case cases[] = {
+      {"12-24-1993", true, 24, 12, 1993},
+      {"12/24/1993", true, 24, 12, 1993},
+      {"24.12.1993", true, 24, 12, 1993},
+      {"1-2-1993", true, 2, 1, 1993},
+      {"1.2.1993", true, 1, 2, 1993},
+      {"1/ 2/1993", true, 2, 1, 1993},
+      {"+1/+2/+1993", true, 2, 1, 1993},
+      {"$C-$1F-$7C9", true, 31, 12, 1993},
+      {"29.2.2000", true, 29, 2, 2000},
+      {"2.9.1752", true, 2, 9, 1752},
+      {"14.9.1752", true, 14, 9, 1752},
+      {"1.1.32767", true, 1, 1, 32767},
+      {"1-2-3-4", false, 0, 0, 0},
+      {"13/1/1993", false, 0, 0, 0},
+      {"1/2 /1993", false, 0, 0, 0},
+      {"29.2.1900", false, 0, 0, 0},
+      {"5.9.1752", false, 0, 0, 0},
+      {"0.1.1993", false, 0, 0, 0},
+      {"1.1.0", false, 0, 0, 0},
+      {"-1-2-1993", false, 0, 0, 0},
+      {"1--2", false, 0, 0, 0},
+      {"1-2", false, 0, 0, 0},
+      {"1-2-", false, 0, 0, 0},
+      {"", false, 0, 0, 0},
+      {"today", false, 0, 0, 0},
+      // Fields beyond 16 bits are refused, not cut (65537 is not year 1).
+      {"1-2-65537", false, 0, 0, 0},
+      {"65537.1.1993", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int16_t d = -1, m = -1, y = -1;
+    EXPECT_EQ(ReadDateText(c.text, &d, &m, &y), c.ok) << "'" << c.text << "'";
+    if (c.ok) {
+      EXPECT_EQ(d, c.day) << "'" << c.text << "'";
+      EXPECT_EQ(m, c.month) << "'" << c.text << "'";
+      EXPECT_EQ(y, c.year) << "'" << c.text << "'";
+    }
+  }
+}
+
+TEST(TraceValueTest, Table) {
+  struct Case {
+    int n;
+    std::string_view text;
+    std::string_view line;
+  };
+  const Case cases[] = {
+      {1, "42", "       Intg arg #1 is ('42';42;42;TRUE)"},
+      {2, "a", "       Strg arg #2 is ('a';0;0;FALSE)"},
+      {1, "2.5", "       Real arg #1 is ('2.5';2.5;2;TRUE)"},
+      {3, "0", "       Bool arg #3 is ('0';0;0;FALSE)"},
+      {1, "$10", "       Intg arg #1 is ('$10';0;16;TRUE)"},
+      {4, "", "       Strg arg #4 is ('';0;0;FALSE)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TraceValue(c.n, Classify(c.text)), c.line);
+  }
+}
+
+}  // namespace
+}  // namespace vesk
