@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/test_support.h"
+#include "functions/function_table.h"
+
+namespace vesk {
+namespace {
+
+using testing::Call;
+using testing::ExitCodeOf;
+using testing::FakeSession;
+
+TEST(FindFunction, FindsEveryNameInAnyCase) {
+  for (int code = 1; code <= kFunctionCount; ++code) {
+    std::string name = FunctionAt(code).name;
+    EXPECT_EQ(FindFunction(name), code) << name;
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(c - 'A' + 'a');
+    EXPECT_EQ(FindFunction(lower), code) << lower;
+    if (code > 1) {
+      EXPECT_LT(std::string(FunctionAt(code - 1).name), name);  // sorted
+    }
+  }
+  EXPECT_EQ(FindFunction("Sin"), kSin);
+  EXPECT_EQ(FindFunction("SINE"), 0);
+  EXPECT_EQ(FindFunction("GETNUMBERS"), 0);
+  EXPECT_EQ(FindFunction(""), 0);
+}
+
+class EvaluatorTest : public ::testing::Test {
+ protected:
+  FakeSession f;
+  Session& s = f.session;
+};
+
+TEST_F(EvaluatorTest, ChecksCountsAndTypeLetters) {
+  const struct {
+    const char* name;
+    std::initializer_list<std::string_view> args;
+    bool accepted;
+  } cases[] = {
+      {"ABS", {}, false},             // mina 1
+      {"ABS", {"1", "2"}, false},     // maxa 1
+      {"SIN", {"abc"}, false},        // "r" refuses a String
+      {"SIN", {"1.5"}, true},
+      {"CHR", {"65.0"}, false},       // "i" refuses a Real
+      {"CHR", {"1"}, true},           // ... but takes the Boolean 1
+      {"IF", {"2", "a", "b"}, false}, // "b" takes only a Boolean
+      {"IF", {"1", "a", "b"}, true},
+      {"IF", {"x", "a", "b"}, false},
+      {"WDAYN", {"x", "y"}, true},    // a short atyp governs the rest
+      {"GETNUM", {"1", "x"}, false},  // "irii": the second must be a number
+      {"NTHARG", {"2", "a", "b", "1.5"}, true},  // "is": "s" from then on
+      {"PI", {}, true},
+      {"PI", {"1"}, false},
+  };
+  for (const auto& c : cases) {
+    s.arguments.Clear();
+    for (std::string_view a : c.args) s.arguments.Push(a);
+    EXPECT_EQ(CheckArguments(s, FindFunction(c.name)), c.accepted) << c.name;
+  }
+}
+
+TEST_F(EvaluatorTest, SixtyFourArgumentsAreCheckedNormally) {
+  for (int i = 1; i <= 64; ++i) s.arguments.Push(std::to_string(i));
+  EXPECT_EQ(EvaluateFunction(s, kMax), "64");
+  for (int i = 1; i <= 64; ++i) s.arguments.Push(i == 1 ? "x" : "1");
+  EXPECT_EQ(EvaluateFunction(s, kNtharg), "?");  // "is": the first is no integer
+  EXPECT_EQ(s.arguments.Count(), 64);
+}
+
+TEST_F(EvaluatorTest, OneEmptyArgumentCountsAsNone) {
+  EXPECT_EQ(Call(s, "TYPE", {""}), "Null");
+  EXPECT_EQ(Call(s, "ARGS", {""}), "0");
+  EXPECT_EQ(Call(s, "ARGS", {"", ""}), "2");
+  EXPECT_EQ(Call(s, "ABS", {""}), "?");  // then too few
+}
+
+TEST_F(EvaluatorTest, RefusedCallKeepsItsArgumentsAndClassifiedValues) {
+  Call(s, "ARGS", {"7", "8", "9", "10"});
+  EXPECT_EQ(s.argFromEnd[3].text, "7");
+  EXPECT_EQ(Call(s, "IF", {"2", "a", "b"}), "?");
+  EXPECT_EQ(s.arguments.Count(), 3);
+  EXPECT_EQ(s.argFromEnd[0].text, "10");
+  EXPECT_EQ(s.argFromEnd[2].text, "8");
+  // An accepted call empties the stack and refreshes only as many of
+  // ArgFromEnd1..4 as it has arguments.
+  s.arguments.Clear();
+  EXPECT_EQ(Call(s, "MAX", {"3", "4"}), "4");
+  EXPECT_EQ(s.arguments.Count(), 0);
+  EXPECT_EQ(s.argFromEnd[0].text, "4");
+  EXPECT_EQ(s.argFromEnd[1].text, "3");
+  EXPECT_EQ(s.argFromEnd[2].text, "8");
+  EXPECT_EQ(s.argFromEnd[3].text, "7");
+}
+
+TEST_F(EvaluatorTest, DebugLinesComeAlsoForARefusedCall) {
+  s.optDebug = true;
+  EXPECT_EQ(Call(s, "IF", {"2", "a", "b"}), "?");
+  s.messages.Console().Flush();
+  EXPECT_EQ(f.platform.console,
+            "       Evaluate function IF (mina=3, maxa=3, atyp=bss)\n"
+            "       Intg arg #1 is ('2';2;2;TRUE)\n"
+            "       Strg arg #2 is ('a';0;0;FALSE)\n"
+            "       Strg arg #3 is ('b';0;0;FALSE)\n");
+}
+
+TEST_F(EvaluatorTest, LongResultsAreCut) {
+  std::string half(200, 'h');
+  EXPECT_EQ(Call(s, "CONCAT", {half, half}), std::string(255, 'h'));
+}
+
+TEST_F(EvaluatorTest, UnknownCodeEndsTheProgram) {
+  for (int code : {0, kFunctionCount + 1}) {
+    f.platform.console.clear();
+    EXPECT_EQ(ExitCodeOf([&] { EvaluateFunction(s, code); }), 255);
+    EXPECT_EQ(f.platform.console,
+              "VESK: Error: Unknown function code. Contact Velmo! Type VESK -h/-H for help\n");
+  }
+}
+
+}  // namespace
+}  // namespace vesk
