@@ -1,0 +1,126 @@
+#include "env/assignment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/test_support.h"
+
+namespace vesk {
+namespace {
+
+using namespace std::string_literals;
+using testing::FakeSession;
+
+class AssignmentTest : public ::testing::Test {
+ protected:
+  AssignmentTest() { f.platform.SetMasterEnvironment("PATH=C:\\DOS\0"s, 64); }
+
+  void Assign(std::string_view target, std::string_view value) {
+    AssignVariable(s, target, value);
+    s.messages.Console().Flush();
+    s.messages.Output().Flush();
+  }
+  std::string Contents() {
+    std::string bytes = f.platform.MasterBytes();
+    return bytes.substr(0, bytes.find("\0\0"s) + 2);
+  }
+
+  FakeSession f;
+  Session& s = f.session;
+};
+
+TEST_F(AssignmentTest, StoresUnderTheUpperCasedName) {
+  Assign("x", "5");
+  EXPECT_EQ(Contents(), "PATH=C:\\DOS\0X=5\0\0"s);
+  EXPECT_EQ(f.platform.output, "");
+  EXPECT_EQ(f.platform.console, "");
+  EXPECT_EQ(s.exitLevel, 0);
+}
+
+TEST_F(AssignmentTest, ReplacedVariableMovesToTheEnd) {
+  Assign("A", "1");
+  Assign("B", "2");
+  EXPECT_EQ(Contents(), "PATH=C:\\DOS\0A=1\0B=2\0\0"s);
+  Assign("a", "3");
+  EXPECT_EQ(Contents(), "PATH=C:\\DOS\0B=2\0A=3\0\0"s);
+  Assign("b", "");
+  EXPECT_EQ(Contents(), "PATH=C:\\DOS\0A=3\0\0"s);
+}
+
+TEST_F(AssignmentTest, ExitLevels) {
+  const struct {
+    const char* value;
+    int level;
+  } cases[] = {
+      {"5", 5},     {"300", 255}, {"-3", 3},   {"0", 0},          {"1", 1},
+      {"Yes", 89},  {"", 0},      {"\xE9t\xE9", 233}, {"-2147483648", 255},
+      {"255", 255}, {"-255", 255}, {"$FF", 255},
+  };
+  s.optErrorLevel = true;
+  for (const auto& c : cases) {
+    s.exitLevel = 77;
+    Assign("X", c.value);
+    EXPECT_EQ(s.exitLevel, c.level) << c.value;
+  }
+}
+
+TEST_F(AssignmentTest, PrintAndNoSet) {
+  const struct {
+    bool noSet, print, errorLevel;
+    const char* value;
+    const char* output;
+    int level;
+  } cases[] = {
+      {true, true, false, "5", "X=5\n", 0},
+      {true, false, true, "5", "", 5},
+      {false, true, true, "5", "X=5\nERRORLEVEL=5\n", 5},
+      {false, true, false, "", "X=\n", 0},
+  };
+  for (const auto& c : cases) {
+    f.platform.output.clear();
+    s.exitLevel = 0;
+    s.optNoSet = c.noSet;
+    s.optPrint = c.print;
+    s.optErrorLevel = c.errorLevel;
+    std::string before = f.platform.MasterBytes();
+    Assign("x", c.value);
+    EXPECT_EQ(f.platform.output, c.output) << c.value;
+    EXPECT_EQ(s.exitLevel, c.level) << c.value;
+    if (c.noSet) {
+      EXPECT_EQ(f.platform.MasterBytes(), before);
+      EXPECT_EQ(f.platform.writeBlockCalls, 0);
+    }
+  }
+}
+
+TEST_F(AssignmentTest, ValueWithEqualsSignRemovesAndWarns) {
+  Assign("X", "old");
+  s.optPrint = true;
+  s.optErrorLevel = true;
+  Assign("x", "a=b");
+  EXPECT_EQ(f.platform.console, "VESK: Warning: Syntax error executing \"SET X=a=b\"!\n");
+  EXPECT_EQ(Contents(), "PATH=C:\\DOS\0\0"s);
+  EXPECT_EQ(f.platform.output, "");
+  EXPECT_EQ(s.exitLevel, 0);
+}
+
+TEST_F(AssignmentTest, NoRoomLeavesEverythingAsItWas) {
+  f.platform.SetMasterEnvironment("PATH=C:\\DOS\0X=1\0"s, 21);  // 18 in use
+  std::string before = f.platform.MasterBytes();
+  s.optErrorLevel = true;
+  s.lineNumber = 4;
+  Assign("X", "2");  // even the removal needs 18 + 1 + 4 bytes
+  EXPECT_EQ(f.platform.console, "VESK: Warning: Out of environment space in line 4!\n");
+  EXPECT_EQ(f.platform.MasterBytes(), before);
+  EXPECT_EQ(s.exitLevel, 0);
+}
+
+TEST_F(AssignmentTest, NoMasterEnvironment) {
+  f.platform.processes.clear();
+  Assign("X", "1");
+  EXPECT_EQ(f.platform.console, "VESK: Warning: Out of environment space!\n");
+}
+
+}  // namespace
+}  // namespace vesk
