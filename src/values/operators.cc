@@ -298,7 +298,7 @@ bool PowerInt(Extended x, int32_t n, StoredReal* result) {
 }
 
 bool PowerReal(Extended x, Extended y, StoredReal* result) {
-  if (x < kTolerance) {
+  if (x < kNearlyEqualTolerance) {
     *result = StoredReal();
     return true;
   }

@@ -43,7 +43,7 @@ void TraceOperator(Session& s, std::string_view name, std::string_view first,
 // 32-bit n is taken whole.  False (*result unchanged) when the power lies
 // beyond the largest StoredReal, or x is 0 and n < 0.
 bool PowerInt(Extended x, int32_t n, StoredReal* result);
-// e^(y ln x) rounded to StoredReal; 0 when x < kTolerance (0.00001).
+// e^(y ln x) rounded to StoredReal; 0 when x < kNearlyEqualTolerance (0.00001).
 // False (*result unchanged) when the result lies beyond the range.
 bool PowerReal(Extended x, Extended y, StoredReal* result);
 

@@ -391,7 +391,7 @@ std::string FormatZeroPadded(int32_t n, int width) {
 bool NearlyEqual(Extended a, Extended b) {
   Extended d = a - b;
   if (d < 0) d = -d;
-  return d < kTolerance;
+  return d < kNearlyEqualTolerance;
 }
 
 namespace {

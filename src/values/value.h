@@ -56,9 +56,9 @@ std::string FormatReal(StoredReal x);
 std::string FormatZeroPadded(int32_t n, int width);
 
 // The tolerance of NearlyEqual, 0.00001 in the extended format.
-inline constexpr Extended kTolerance = 0.00001L;
+inline constexpr Extended kNearlyEqualTolerance = 0.00001L;
 
-// |a - b| < kTolerance, computed in the extended format.
+// |a - b| < kNearlyEqualTolerance, computed in the extended format.
 bool NearlyEqual(Extended a, Extended b);
 
 // A date text: month-day-year with "-" or "/", day.month.year with ".".

@@ -309,8 +309,8 @@ TEST(NearlyEqualTest, ToleranceIsStrict) {
   EXPECT_TRUE(NearlyEqual(-3, -3));
   EXPECT_FALSE(NearlyEqual(1.00002L, 1));
   EXPECT_FALSE(NearlyEqual(1, 1.000011L));
-  EXPECT_FALSE(NearlyEqual(0, kTolerance));
-  EXPECT_TRUE(NearlyEqual(0, 0.999999L * kTolerance));
+  EXPECT_FALSE(NearlyEqual(0, kNearlyEqualTolerance));
+  EXPECT_TRUE(NearlyEqual(0, 0.999999L * kNearlyEqualTolerance));
 }
 
 TEST(ReadDateTextTest, Table) {
