@@ -27,7 +27,12 @@ struct Value {
   ValueKind kind = ValueKind::kString;
 };
 
-// Fills all five fields of *value from the text (cut to 255 characters).
+// Fills all five fields of *value from the text (cut to 255 characters):
+// an integer text is Boolean (0 or 1) or Integer, with the real reading of
+// its digits ("$" texts have none: 0); else a real text is Real, its
+// intValue rounded half to even and held at the ends of the 32-bit range;
+// else it is a String with zero readings.  A number too large for any
+// StoredReal ("1e39") is no real, so such a text is a String.
 // Reuses the storage of value->text, so classifying into a kept Value
 // allocates nothing once that Value has held a text as long.
 void Classify(std::string_view text, Value* value);
@@ -49,10 +54,13 @@ bool ReadInteger(std::string_view text, int32_t* result);
 bool ReadReal(std::string_view text, StoredReal* result);
 
 std::string FormatInteger(int32_t n);
-// Fixed notation with 6 decimals, trailing zeros and point removed, "-0"
-// made "0"; the exponent form from 1e36 on.
+// Fixed notation with 6 decimals after 18 significant digits (the rest
+// written as zeros), rounded half away from zero at the sixth decimal;
+// trailing zeros and point removed, "-0" made "0".  From 1e36 on the
+// exponent form "1.70141183460314489E+0038".
 std::string FormatReal(StoredReal x);
-// The number right-aligned in the width, blanks turned into "0".
+// The number right-aligned in the width, padded with "0" after any sign
+// ("05" for 5 in width 2, "-005" for -5 in width 4); never cut.
 std::string FormatZeroPadded(int32_t n, int width);
 
 // The tolerance of NearlyEqual, 0.00001 in the extended format.
@@ -61,8 +69,10 @@ inline constexpr Extended kNearlyEqualTolerance = 0.00001L;
 // |a - b| < kNearlyEqualTolerance, computed in the extended format.
 bool NearlyEqual(Extended a, Extended b);
 
-// A date text: month-day-year with "-" or "/", day.month.year with ".".
-// True when it splits into three integers forming a valid date.
+// A date text: month-day-year with "-" or "/", day.month.year with ".",
+// tried in that order; the first separator that splits the text into three
+// integer fields decides.  True when they form a valid date; a field
+// outside -32768..32767 makes the date invalid.
 bool ReadDateText(std::string_view text, int16_t* day, int16_t* month,
                   int16_t* year);
 
