@@ -51,19 +51,24 @@ void vskerror(vesk::RuleActions& act, const char* message) { act.Error(message);
 %token AND 260 OR 261 NAND 262 NOR 263 XOR 264
 %token NE 265 LE 266 GE 267 DIV 268 NOT 271
 
-/* The operator levels, lowest first, are written into the grammar as one
- * nonterminal per level rather than as precedence declarations:
+/* Precedence of the binary operators, lowest first; all are left-
+ * associative.  Power shares the level of multiplication.
  *
- *   expr     logic    AND OR NAND NOR XOR
- *   compare  "=" "<" ">" NE LE GE
- *   sum      "+" "-"
- *   product  "*" "/" "%" "^" DIV        (power on the level of "*")
- *   prefix   "-" NOT, binding tightest
+ *   1  AND OR NAND NOR XOR
+ *   2  "=" "<" ">" NE LE GE
+ *   3  "+" "-"
+ *   4  "*" "/" "%" "^" DIV
  *
- * Every level is left-associative.  Written this way, a state that reduces
- * a level-4 or prefix operation has no other move, so that operation runs
- * as soon as its right operand is complete, before the next token is read;
- * a level 1 to 3 operation waits for the token after its right operand. */
+ * Levels 1 to 3 are declared left-associative.  Level 4 and the prefix
+ * operators "-" and NOT, which bind tightest, are written into the grammar:
+ * their right operand is a `prefix`, so the state that reduces one of them
+ * has no other move and the operation runs as soon as its operand is
+ * complete, before the next token is read.  A level 1 to 3 operation waits for the token after its
+ * right operand, which decides whether something binding tighter follows. */
+%left AND OR NAND NOR XOR
+%left '=' '<' '>' NE LE GE
+%left '+' '-'
+%precedence '*' '/' '%' '^' DIV
 
 %start statement
 
@@ -83,48 +88,33 @@ assignop
   ;
 
 expr
-  : expr AND compare         { $$ = act.Logical($1, $3, 0); }
-  | expr OR compare          { $$ = act.Logical($1, $3, 1); }
-  | expr NAND compare        { $$ = act.Logical($1, $3, 2); }
-  | expr NOR compare         { $$ = act.Logical($1, $3, 3); }
-  | expr XOR compare         { $$ = act.Logical($1, $3, 4); }
-  | compare
-  ;
-
-compare
-  : compare '=' sum          { $$ = act.Compare($1, $3, 0); }
-  | compare '<' sum          { $$ = act.Compare($1, $3, 2); }
-  | compare '>' sum          { $$ = act.Compare($1, $3, 4); }
-  | compare NE sum           { $$ = act.Compare($1, $3, 1); }
-  | compare LE sum           { $$ = act.Compare($1, $3, 3); }
-  | compare GE sum           { $$ = act.Compare($1, $3, 5); }
-  | sum
-  ;
-
-sum
-  : sum '+' product          { $$ = act.Binary(vesk::OpAdd, $1, $3); }
-  | sum '-' product          { $$ = act.Binary(vesk::OpSubtract, $1, $3); }
-  | product
-  ;
-
-product
-  : product '*' prefix       { $$ = act.Binary(vesk::OpMultiply, $1, $3); }
-  | product '/' prefix       { $$ = act.Binary(vesk::OpDivide, $1, $3); }
-  | product '%' prefix       { $$ = act.Binary(vesk::OpMod, $1, $3); }
-  | product '^' prefix       { $$ = act.Binary(vesk::OpPower, $1, $3); }
-  | product DIV prefix       { $$ = act.Binary(vesk::OpDiv, $1, $3); }
+  : expr AND expr            { $$ = act.Logical($1, $3, 0); }
+  | expr OR expr             { $$ = act.Logical($1, $3, 1); }
+  | expr NAND expr           { $$ = act.Logical($1, $3, 2); }
+  | expr NOR expr            { $$ = act.Logical($1, $3, 3); }
+  | expr XOR expr            { $$ = act.Logical($1, $3, 4); }
+  | expr '=' expr            { $$ = act.Compare($1, $3, 0); }
+  | expr '<' expr            { $$ = act.Compare($1, $3, 2); }
+  | expr '>' expr            { $$ = act.Compare($1, $3, 4); }
+  | expr NE expr             { $$ = act.Compare($1, $3, 1); }
+  | expr LE expr             { $$ = act.Compare($1, $3, 3); }
+  | expr GE expr             { $$ = act.Compare($1, $3, 5); }
+  | expr '+' expr            { $$ = act.Binary(vesk::OpAdd, $1, $3); }
+  | expr '-' expr            { $$ = act.Binary(vesk::OpSubtract, $1, $3); }
+  | expr '*' prefix          { $$ = act.Binary(vesk::OpMultiply, $1, $3); }
+  | expr '/' prefix          { $$ = act.Binary(vesk::OpDivide, $1, $3); }
+  | expr '%' prefix          { $$ = act.Binary(vesk::OpMod, $1, $3); }
+  | expr '^' prefix          { $$ = act.Binary(vesk::OpPower, $1, $3); }
+  | expr DIV prefix          { $$ = act.Binary(vesk::OpDiv, $1, $3); }
   | prefix
   ;
 
-/* A prefix operator takes the shortest complete operand that follows. */
+/* An operand, or a prefix operator with the shortest complete operand
+ * that follows it. */
 prefix
   : NOT prefix               { $$ = act.Not($2); }
   | '-' prefix               { $$ = act.Negate($2); }
-  | operand
-  ;
-
-operand
-  : TEXT
+  | TEXT
   | TEXT TEXT                { $$ = act.Join($1, $2); }
   | '(' expr ')'             { $$ = $2; }
   | FUNCTION arguments       { $$ = act.Call($1); }
