@@ -62,7 +62,8 @@ void RemoveOptionWords(Session& s) {
 }
 
 void RunStatement(Session& s) {
-  s.statementText = std::string(TrimLeftChars(s.statementText, kBlankChars));
+  s.statementText.erase(
+      0, s.statementText.size() - TrimLeftChars(s.statementText, kBlankChars).size());
   if (s.optRepeat) s.messages.Output().WriteLine("> " + s.statementText);
   yyparse(s);
 }

@@ -61,6 +61,7 @@ bool CheckArguments(Session& s, int code) {
   for (int i = 1; i <= count; ++i) {
     // A short atyp governs every further argument with its last letter.
     char letter = static_cast<size_t>(i) <= letters.size() ? letters[i - 1] : letters.back();
+    if (letter == 's') continue;  // takes every kind: no need to classify
     Classify(s.arguments.Text(i), &v);
     if (!Accepts(letter, v.kind)) return false;
   }
