@@ -53,25 +53,26 @@ TEST(Driver, OptionsScreensAndStatementPreparation) {
       {{"-f", "-e"}, "", "", "VESK: Error: -f and -e are mutually exclusive" + std::string(kHelp), 255},
       {{"-e", "-fX"}, "", "", "VESK: Error: -f and -e are mutually exclusive" + std::string(kHelp), 255},
       // The option words are removed from the raw tail; the rest stays.
-      {{"-r", "-n", "X", "=", "A-n"}, "", "> X = A-n\n", "", 0},
-      {{"-r", "X", "=", "A-n", "-n"}, "", "> X = A -n\n", "", 0},
-      {{"-r", "-e", "X=10/exp(1)"}, "", "> X=10xp(1)\n", "", 0},
-      {{"-r", "X", "=", "5", "-3"}, "", "> X = 5 -3\n", "", 0},
-      {{"-r", "/r", "Y=1"}, "", "> Y=1\n", "", 0},
+      {{"-r", "-n", "X", "=", "A-n"}, "", "> X = A-n\nX=A\n", "", 0},
+      {{"-r", "X", "=", "A-n", "-n"}, "", "> X = A -n\nX=A\n", "", 0},
+      {{"-r", "-e", "X=10/exp(1)"}, "", "> X=10xp(1)\n", "VESK: Warning: syntax error!\n", 0},
+      {{"-r", "-n", "X", "=", "5", "-3"}, "", "> X = 5 -3\nX=2\n", "", 0},
+      {{"-r", "/r", "-n", "Y=1"}, "", "> Y=1\nY=1\n", "", 0},
       // Quotes were removed by the host shell; the splitter's own quotes
       // and escapes reach the statement unchanged.
-      {{"-r", "x = 'a b'"}, "", "> x = 'a b'\n", "", 0},
-      {{"-r", "X=!65"}, "", "> X=!65\n", "", 0},
+      {{"-r", "-n", "x = 'a b'"}, "", "> x = 'a b'\nX=a b\n", "", 0},
+      {{"-r", "-n", "X='!65'"}, "", "> X='!65'\nX=!65\n", "", 0},
       // Bytes above 127 and control characters pass through.
-      {{"-r", "X=\xe4\x01"}, "", "> X=\xe4\x01\n", "", 0},
+      {{"-r", "-n", "X=\xe4\x01"}, "", "> X=\xe4\x01\nX=\xe4\x01\n", "", 0},
   };
   for (const Case& c : cases) Check(c, RunVesk(c.args));
 }
 
 TEST(Driver, TheTailIsCutTo127Characters) {
   std::string word(200, 'a');
-  RunResult r = RunVesk({"-r", "X=" + word});
-  EXPECT_EQ(r.out, "> X=" + word.substr(0, 127 - 5) + "\n");
+  RunResult r = RunVesk({"-n", "-r", "X=" + word});
+  std::string statement = "X=" + word.substr(0, 127 - 8);
+  EXPECT_EQ(r.out, "> " + statement + "\n" + statement + "\n");
   EXPECT_EQ(r.code, 0);
 }
 
@@ -85,15 +86,18 @@ TEST(Driver, StatementFilesAndStandardInput) {
   std::string big = dir.Write("big.set", std::string(100 * 1024, 'x') + "\r\nB=2\r\n");
   std::string empty = dir.Write("empty.set", "");
   const Case cases[] = {
-      {{"-r", "-f" + crlf}, "", "> A=1\n> B=2\n> \n> C=3\n", "", 0},
-      {{"-r", "-f" + lf}, "", "> A=1\n> B=2\n", "", 0},
-      {{"-r", "-f" + cr}, "", "> A=1\n> B=2\n", "", 0},
-      {{"-r", "-f" + nul}, "", std::string("> A=1\0junk\n> B=2\n", 17), "", 0},
-      {{"-r", "-f" + ctrlz}, "", "> A=1\n", "", 0},
-      {{"-r", "-f" + big}, "", "> " + std::string(255, 'x') + "\n> B=2\n", "", 0},
-      {{"-r", "-f" + empty}, "", "", "", 0},
-      {{"-r", "-f"}, "X=1\r\n  Y=2\n", "> X=1\n> Y=2\n", "", 0},
-      {{"-r", "/f"}, "", "", "", 0},
+      {{"-r", "-n", "-f" + crlf}, "", "> A=1\nA=1\n> B=2\nB=2\n> \n> C=3\nC=3\n", "", 0},
+      {{"-r", "-n", "-f" + lf}, "", "> A=1\nA=1\n> B=2\nB=2\n", "", 0},
+      {{"-r", "-n", "-f" + cr}, "", "> A=1\nA=1\n> B=2\nB=2\n", "", 0},
+      // A NUL byte ends the statement as the end of the line would.
+      {{"-r", "-n", "-f" + nul}, "", std::string("> A=1\0junk\nA=1\n> B=2\nB=2\n", 25), "", 0},
+      {{"-r", "-n", "-f" + ctrlz}, "", "> A=1\nA=1\n", "", 0},
+      // The line is cut to 255 characters, which make one over-long word.
+      {{"-r", "-n", "-f" + big}, "", "> " + std::string(255, 'x') + "\n",
+       "yylex: buffer overflow\n", 1},
+      {{"-r", "-n", "-f" + empty}, "", "", "", 0},
+      {{"-r", "-n", "-f"}, "X=1\r\n  Y=2\n", "> X=1\nX=1\n> Y=2\nY=2\n", "", 0},
+      {{"-r", "-n", "/f"}, "", "", "", 0},
       {{"-f" + dir.path() + "/missing.set"}, "", "",
        "VESK: Error: Cannot open \"" + dir.path() + "/missing.set\" for reading" + kHelp, 255},
       {{"-f" + dir.path()}, "", "",
