@@ -33,9 +33,11 @@
 #include "lang/parser.h"
 #include "values/operators.h"
 
-// The value stack never grows beyond 1024 entries.
-#define YYINITDEPTH 1024
-#define YYMAXDEPTH 1024
+// The stacks hold at most 1024 entries.  The parser finds its stacks full
+// when the last slot has been taken, so one slot more makes the push onto
+// 1024 held entries the one that fails.
+#define YYINITDEPTH 1025
+#define YYMAXDEPTH 1025
 
 namespace {
 

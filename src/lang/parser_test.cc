@@ -232,6 +232,18 @@ TEST_F(ParserTest, QueryShowsTheProgramsOwnEnvironment) {
   EXPECT_EQ(f.platform.output, "");
 }
 
+TEST_F(ParserTest, StackHoldsAtMost1024Entries) {
+  // The start state, the target, the assignment operator, one entry per
+  // prefix minus and the operand: 1024 entries for 1020 minus signs.
+  EXPECT_EQ(Parse("x = " + std::string(1020, '-') + "1"), 0);
+  EXPECT_EQ(f.platform.output, "X=1\n");
+  EXPECT_EQ(f.platform.console, "");
+  f.platform.output.clear();
+  EXPECT_EQ(Parse("x = " + std::string(1021, '-') + "1"), 1);
+  EXPECT_EQ(f.platform.console, "VESK: Warning: yyparse: stack overflow!\n");
+  EXPECT_EQ(f.platform.output, "");
+}
+
 TEST_F(ParserTest, NextStatementStartsAfresh) {
   Parse("x = max(1, )");  // fine: the empty text is an argument
   Parse("x = 1 +");
