@@ -1,0 +1,265 @@
+#include "platform/block_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BlockFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/vesk-block-test.XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override {
+    ::chmod(dir_.c_str(), 0700);
+    fs::remove_all(dir_);
+  }
+
+  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+
+  std::string Make(const std::string& name, const std::string& bytes) const {
+    std::string path = PathOf(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Names in the directory other than `keep`: leftovers of a write.
+  std::vector<std::string> Others(const std::string& keep) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename() != keep) names.push_back(e.path().filename());
+    return names;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(BlockFileTest, OnlyAnOwnReadableRegularFileOfOneTo65535BytesIsABlock) {
+  const std::string block = std::string("A=1\0\0", 5) + std::string(27, '\0');
+  struct Case {
+    const char* what;
+    std::function<std::string()> make;  // gives the path to open
+    uint32_t size;
+  };
+  std::vector<Case> cases = {
+      {"valid", [&] { return Make("b", block); }, 32},
+      {"one byte", [&] { return Make("b", std::string(1, '\0')); }, 1},
+      {"largest", [&] { return Make("b", std::string(65535, '\0')); }, 65535},
+      {"empty", [&] { return Make("b", ""); }, 0},
+      {"one over the largest", [&] { return Make("b", std::string(65536, '\0')); }, 0},
+      {"missing", [&] { return PathOf("none"); }, 0},
+      {"no path", [&] { return std::string(); }, 0},
+      {"directory", [&] { fs::create_directory(PathOf("d")); return PathOf("d"); }, 0},
+      {"fifo", [&] { ::mkfifo(PathOf("f").c_str(), 0600); return PathOf("f"); }, 0},
+      {"symbolic link to a block",
+       [&] {
+         Make("target", block);
+         fs::create_symlink(PathOf("target"), PathOf("link"));
+         return PathOf("link");
+       },
+       0},
+      {"owner may not read",
+       [&] {
+         std::string p = Make("b", block);
+         ::chmod(p.c_str(), 0244);
+         return p;
+       },
+       0},
+  };
+  // Only the superuser can make a file that belongs to someone else.
+  if (::geteuid() == 0) {
+    cases.push_back({"owned by another user",
+                     [&] {
+                       std::string p = Make("b", block);
+                       EXPECT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+                       return p;
+                     },
+                     0});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    BlockFile file(c.make());
+    EXPECT_EQ(file.Size(), c.size);
+    std::string bytes;
+    EXPECT_EQ(file.Read(&bytes), c.size != 0);
+    EXPECT_EQ(bytes.size(), c.size);
+    EXPECT_EQ(file.Lock(), c.size != 0);
+    file.Unlock();
+  }
+}
+
+TEST_F(BlockFileTest, WriteReplacesTheStartKeepsTheRestAndPutsANewFileInPlace) {
+  std::string path = Make("block", std::string("OLD=1\0\0xyz", 10) + std::string(6, '\0'));
+  ::chmod(path.c_str(), 0640);
+  struct stat before, after;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  BlockFile file(path);
+  ASSERT_TRUE(file.Write(std::string("A=22\0\0", 6)));
+  EXPECT_EQ(Contents(path), std::string("A=22\0\0\0xyz", 10) + std::string(6, '\0'));
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // renamed over, never rewritten
+  EXPECT_EQ(after.st_mode & 0777, 0640u);
+  EXPECT_TRUE(Others("block").empty());
+  std::string read;
+  ASSERT_TRUE(file.Read(&read));
+  EXPECT_EQ(read, Contents(path));
+}
+
+TEST_F(BlockFileTest, AFailedWriteLeavesTheBlockAndNoLeftovers) {
+  const std::string old = std::string("X=1\0\0", 5) + std::string(11, '\0');
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> spoil;
+    std::string bytes;
+  };
+  std::vector<Case> cases = {
+      {"longer than the block", [](const std::string&) {}, std::string(17, 'a')},
+      {"owner write bit clear",
+       [](const std::string& p) { ::chmod(p.c_str(), 0444); }, "Y=2"},
+      {"directory read-only",
+       [this](const std::string&) { ::chmod(dir_.c_str(), 0555); }, "Y=2"},
+      {"replaced by a link",
+       [this](const std::string& p) {
+         fs::rename(p, PathOf("moved"));
+         fs::create_symlink(PathOf("moved"), p);
+       },
+       "Y=2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::string path = Make("block", old);
+    c.spoil(path);
+    BlockFile file(path);
+    EXPECT_FALSE(file.Write(c.bytes));
+    ::chmod(dir_.c_str(), 0700);
+    std::string target = fs::is_symlink(path) ? PathOf("moved") : path;
+    EXPECT_EQ(Contents(target), old);
+    std::vector<std::string> others = Others("block");
+    std::erase(others, "moved");
+    EXPECT_TRUE(others.empty()) << others.front();
+  }
+}
+
+TEST_F(BlockFileTest, AFullDiskLeavesTheBlockAndNoLeftovers) {
+  // A file size limit fails the write of the new block as a full disk does.
+  const std::string old(4096, '\0');
+  std::string path = Make("block", old);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    BlockFile file(path);
+    ::_exit(file.Write("A=1") ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
+  EXPECT_EQ(Contents(path), old);
+  EXPECT_TRUE(Others("block").empty());
+}
+
+TEST_F(BlockFileTest, ARunWaitingForTheLockSeesTheBlockThatReplacedTheOneItWaitedOn) {
+  std::string path = Make("block", std::string(8, '.'));
+  int go[2], ready[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  // The child is forked before we lock: a copy of our locked descriptor
+  // would keep the lock alive in the child.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char c;
+    if (::read(go[0], &c, 1) != 1) ::_exit(2);
+    // Read-modify-write: keep the first byte as found, put "C" behind it.
+    BlockFile waiter(path);
+    if (::write(ready[1], "x", 1) != 1) ::_exit(2);
+    std::string bytes;
+    bool ok = waiter.Lock() && waiter.Read(&bytes) &&
+              waiter.Write(bytes.substr(0, 1) + "C");
+    waiter.Unlock();
+    ::_exit(ok ? 0 : 1);
+  }
+  BlockFile holder(path);
+  ASSERT_TRUE(holder.Lock());
+  ASSERT_EQ(::write(go[1], "x", 1), 1);
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::usleep(100 * 1000);  // let the child block on the old file's lock
+  ASSERT_TRUE(holder.Write("P"));
+  EXPECT_EQ(Contents(path), "P.......");  // the child is still waiting
+  holder.Unlock();
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Contents(path), "PC......");  // built on our change, not the old block
+  for (int fd : {go[0], go[1], ready[0], ready[1]}) ::close(fd);
+}
+
+TEST(BlockEntriesTest, EntriesRunToTheFirstEmptyTextOrTheEnd) {
+  struct Case {
+    std::string block;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {std::string("A=1\0B=2\0\0C=3\0", 13), {"A=1", "B=2"}},
+      {std::string("\0A=1\0", 5), {}},
+      {std::string(""), {}},
+      {std::string("A=1\0garbage", 11), {"A=1", "garbage"}},
+      {std::string("x=5\0LONG=a=b\0\0", 14), {"x=5", "LONG=a=b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.block));
+    EXPECT_EQ(BlockEntries(c.block), c.entries);
+  }
+}
+
+TEST(BuildBlockTest, EntriesAreClosedByZerosAndPaddedToTheSize) {
+  std::string block;
+  ASSERT_TRUE(BuildBlock({"A=1", "B=22"}, 12, &block));
+  EXPECT_EQ(block, std::string("A=1\0B=22\0\0\0\0", 12));
+  EXPECT_EQ(BlockBytesUsed({"A=1", "B=22"}), 10u);
+  EXPECT_TRUE(BuildBlock({"A=1", "B=22"}, 10, &block));
+  EXPECT_FALSE(BuildBlock({"A=1", "B=22"}, 9, &block));
+  EXPECT_TRUE(BuildBlock({}, 1, &block));
+  EXPECT_EQ(block, std::string(1, '\0'));
+  EXPECT_FALSE(BuildBlock({}, 0, &block));
+  EXPECT_FALSE(BuildBlock({}, 65536, &block));
+  EXPECT_FALSE(BuildBlock({""}, 10, &block));
+  EXPECT_FALSE(BuildBlock({std::string("A\0B", 3)}, 10, &block));
+}
+
+}  // namespace
+}  // namespace vesk
