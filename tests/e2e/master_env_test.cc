@@ -1,0 +1,275 @@
+// The master environment as a block file: assignments through the real
+// program, the options that decide what an assignment does, and block files
+// that are no block or cannot be written.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e_util.h"
+
+namespace vesk::e2e {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+const std::string kOutOfSpace = "VESK: Warning: Out of environment space!\n";
+
+class MasterEnvTest : public ::testing::Test {
+ protected:
+  MasterEnvTest() : path_(dir_.path() + "/master.env") {}
+
+  // A block of `size` bytes starting with `contents`, the rest zeros.
+  void Block(std::string contents, size_t size) {
+    contents.resize(size, '\0');
+    dir_.Write("master.env", contents);
+  }
+  std::string Bytes() const { return dir_.Read("master.env"); }
+  // The entries and both closing zeros.
+  std::string Used() const {
+    std::string bytes = Bytes();
+    return bytes.substr(0, bytes.find("\0\0"s) + 2);
+  }
+  RunResult Run(std::vector<std::string> args,
+                std::map<std::string, std::string> env = {}) const {
+    RunOptions o;
+    o.args = std::move(args);
+    o.env = std::move(env);
+    o.env.emplace("VESK_MASTER", path_);
+    o.workDir = dir_.path();
+    return RunVeskWith(o);
+  }
+  // Files beside the block: what a write might have left behind.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      if (e.path().filename() != "master.env") names.push_back(e.path().filename());
+    return names;
+  }
+
+  TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(MasterEnvTest, AssignmentsAppendReplaceAtTheEndAndDelete) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::vector<std::string> args;
+    std::string after;
+    std::string dosVersion = "6.22";
+  };
+  const std::string dos = "PATH=C:\\DOS\0PROMPT=$P$G\0"s;
+  const Case cases[] = {
+      {"append", dos, {"X = 1"}, dos + "X=1\0\0"s},
+      {"append under DOS 3.20", dos, {"X = 1"}, dos + "X=1\0\0"s, "3.20"},
+      {"replace moves to the end", "A=1\0B=2\0C=3\0"s, {"B := 9"}, "A=1\0C=3\0B=9\0\0"s},
+      {"lower-case entry matched", "path=x\0Y=1\0"s, {"Path = z"}, "Y=1\0PATH=z\0\0"s},
+      {"lower-case target stored upper", "A=1\0"s, {"low = 5"}, "A=1\0LOW=5\0\0"s},
+      {"delete", "A=1\0B=2\0C=3\0"s, {"A ="}, "B=2\0C=3\0\0"s},
+      {"delete what is not there", "A=1\0"s, {"Q ="}, "A=1\0\0"s},
+      {"statement file", "A=1\0"s, {"-fstatements"}, "A=1\0S1=x\0S2=y\0\0"s},
+  };
+  dir_.Write("statements", "S1 = x\nS2 = y\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Block(c.before, 256);
+    RunResult r = Run(c.args, {{"VESK_DOSVER", c.dosVersion}});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Used(), c.after);
+    EXPECT_EQ(Bytes().size(), 256u);
+  }
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{"statements"});
+}
+
+TEST_F(MasterEnvTest, OptionsDecideWhatIsStoredPrintedAndReturned) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    int code;
+    std::string after;
+  };
+  const Case cases[] = {
+      {{"-n", "X = 5"}, "X=5\n", 0, "X=1\0\0"s},
+      {{"-n", "-e", "X = 5"}, "", 5, "X=1\0\0"s},
+      {{"-e", "-p", "X = 300"}, "X=300\nERRORLEVEL=255\n", 255, "X=300\0\0"s},
+      {{"-e", "X = -3"}, "", 3, "X=-3\0\0"s},
+      {{"-e", "X = Yes"}, "", 89, "X=Yes\0\0"s},
+      {{"-e", "X ="}, "", 0, "\0\0"s},
+      {{"-p", "X ="}, "X=\n", 0, "\0\0"s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    Block("X=1\0"s, 64);
+    RunResult r = Run(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Used(), c.after);
+  }
+}
+
+TEST_F(MasterEnvTest, AFailedStepWarnsAndKeepsTheExitLevel) {
+  // The removal succeeds, the value with "=" does not: X stays removed.
+  Block("X=1\0Y=2\0"s, 64);
+  dir_.Write("statements", "X = 'a=b'\n");
+  RunResult r = Run({"-e", "X = 'a=b'"});
+  EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a=b\"!\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(Used(), "Y=2\0\0"s);
+  r = Run({"-fstatements"});
+  EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a=b\" in line 1!\n");
+
+  // used 5 + name 1 + value 2 + 4 = 12: a 12-byte block takes it, 11 does not.
+  Block("A=1\0"s, 11);
+  r = Run({"-e", "B = 12"});
+  EXPECT_EQ(r.err, kOutOfSpace);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(Bytes(), "A=1\0\0"s + std::string(6, '\0'));
+  Block("A=1\0"s, 12);
+  r = Run({"B = 12"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Bytes(), "A=1\0B=12\0\0\0\0"s);
+}
+
+TEST_F(MasterEnvTest, ABadBlockFileIsNoMasterEnvironmentAndIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* envUsed;     // ENVUSED in a run on it
+    bool assigns = false;    // whether "X = 1" lands, as it would in DOS
+  };
+  const std::string good = "A=1\0"s + std::string(60, '\0');
+  std::string garbage;
+  for (int i = 0; i < 300; ++i) garbage += static_cast<char>(1 + i % 255);
+  std::vector<Case> cases = {
+      {"missing", [] {}, "0"},
+      {"empty", [&] { dir_.Write("master.env", ""); }, "0"},
+      {"one byte over 65535",
+       [&] { dir_.Write("master.env", "A=1\0"s + std::string(65532, '\0')); }, "0"},
+      {"no closing zeros", [&] { dir_.Write("master.env", std::string(16, 'x')); }, "18"},
+      {"garbage without zeros", [&] { dir_.Write("master.env", garbage); }, "302"},
+      {"garbage entries, then zeros",
+       [&] { Block("\x01\xfe\x7f\0junk=a=b\0"s, 64); }, "14", true},
+      {"read-only",
+       [&] {
+         dir_.Write("master.env", good);
+         ::chmod(path_.c_str(), 0444);
+       },
+       "5"},
+      {"in a read-only directory",
+       [&] {
+         dir_.Write("master.env", good);
+         ::chmod(dir_.path().c_str(), 0555);
+       },
+       "5"},
+      {"unreadable for its owner",
+       [&] {
+         dir_.Write("master.env", good);
+         ::chmod(path_.c_str(), 0200);
+       },
+       "0"},
+      {"a directory", [&] { fs::create_directory(path_); }, "0"},
+      {"a symbolic link to a block",
+       [&] {
+         dir_.Write("target", good);
+         fs::create_symlink("target", path_);
+       },
+       "0"},
+  };
+  if (::geteuid() == 0) {  // only the superuser can give a file away
+    cases.push_back({"owned by another user",
+                     [&] {
+                       dir_.Write("master.env", good);
+                       EXPECT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
+                     },
+                     "0"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::chmod(dir_.path().c_str(), 0700);
+    fs::remove_all(dir_.path());
+    fs::create_directory(dir_.path());
+    c.make();
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      if (e.is_regular_file()) before[e.path().filename()] = dir_.Read(e.path().filename());
+
+    RunResult used = Run({"-n", "U = ENVUSED"});
+    EXPECT_EQ(used.out, "U="s + c.envUsed + "\n");
+    RunResult r = Run({"X = 1"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, c.assigns ? "" : kOutOfSpace);
+    if (c.assigns) {
+      EXPECT_EQ(Used(), "\x01\xfe\x7f\0junk=a=b\0X=1\0\0"s);
+      continue;
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      if (e.is_regular_file()) after[e.path().filename()] = dir_.Read(e.path().filename());
+    EXPECT_EQ(after, before);  // nothing written, nothing left behind
+  }
+  ::chmod(dir_.path().c_str(), 0700);
+}
+
+TEST_F(MasterEnvTest, WithoutVeskMasterThereIsNoMasterEnvironment) {
+  EXPECT_EQ(RunVesk({"-n", "U = ENVUSED"}).out, "U=0\n");
+  RunResult r = RunVesk({"X = 1"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, kOutOfSpace);
+}
+
+TEST_F(MasterEnvTest, ABlockReplacedByALinkBetweenRunsIsNotFollowed) {
+  Block("A=1\0"s, 64);
+  ASSERT_EQ(Run({"B = 2"}).err, "");
+  fs::rename(path_, dir_.path() + "/real");
+  fs::create_symlink("real", path_);
+  RunResult r = Run({"C = 3"});
+  EXPECT_EQ(r.err, kOutOfSpace);
+  std::string real = dir_.Read("real");
+  EXPECT_EQ(real.substr(0, real.find("\0\0"s) + 2), "A=1\0B=2\0\0"s);
+}
+
+TEST_F(MasterEnvTest, SystemFactsComeFromTheHostSettings) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string statement;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{}, "V = BOOTDRIVE + DOSVER", "V=C:6.22\n"},
+      {{{"VESK_BOOTDRIVE", "d"}, {"VESK_DOSVER", "5.0"}}, "V = BOOTDRV + DOSVER", "V=D:5.0\n"},
+      {{{"VESK_DOSVER", "3.30"}}, "V = BOOTDRIVE + DOSVER", "V=?3.30\n"},
+      // The program's own environment: these two, VESK_MASTER and PATH.
+      {{{"ONE", "1"}, {"TWO", "2"}}, "V = ENVCNT", "V=4\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    Block("", 64);
+    EXPECT_EQ(Run({"-n", c.statement}, c.env).out, c.out);
+  }
+  RunResult r = Run({"-n", "V = RAMFREE gt 0"});
+  EXPECT_EQ(r.out, "V=1\n");
+}
+
+TEST_F(MasterEnvTest, EnvironmentUsedGrowsWithTheAssignmentsOfTheRun) {
+  Block("A=1\0"s, 128);
+  dir_.Write("statements", "U1 = ENVUSED\nX = 12345\nU2 = ENVUSED\nN = ENVCNT\n");
+  RunResult r = Run({"-p", "-fstatements"}, {{"ONE", "1"}});
+  // "U1=5" adds 5 bytes, "X=12345" 8 more; ENVCNT counts the program's own
+  // environment (ONE, VESK_MASTER, PATH), which the run does not change.
+  EXPECT_EQ(r.out, "U1=5\nX=12345\nU2=18\nN=3\n");
+  EXPECT_EQ(Used(), "A=1\0U1=5\0X=12345\0U2=18\0N=3\0\0"s);
+}
+
+}  // namespace
+}  // namespace vesk::e2e
