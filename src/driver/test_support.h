@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "driver/session.h"
 #include "functions/function_table.h"
@@ -37,6 +40,32 @@ inline std::string Call(Session& s, std::string_view name,
                         std::initializer_list<std::string_view> args) {
   for (std::string_view a : args) s.arguments.Push(a);
   return EvaluateFunction(s, FindFunction(name));
+}
+
+// One row of a function table test: a call and the text it must give.
+struct CallCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string expected;
+};
+
+// Runs the call and empties the stack (a refused call leaves its arguments).
+inline std::string CallAndClear(Session& s, const CallCase& c) {
+  for (const std::string& a : c.args) s.arguments.Push(a);
+  std::string result = EvaluateFunction(s, FindFunction(c.name));
+  s.arguments.Clear();
+  return result;
+}
+
+// "NAME('a', 'b')" for failure messages.
+inline std::string DescribeCall(const CallCase& c) {
+  std::string d = c.name + "(";
+  for (size_t i = 0; i < c.args.size(); ++i) d += (i ? ", '" : "'") + c.args[i] + "'";
+  return d + ")";
+}
+
+inline void RunCallTable(Session& s, const std::vector<CallCase>& table) {
+  for (const CallCase& c : table) EXPECT_EQ(CallAndClear(s, c), c.expected) << DescribeCall(c);
 }
 
 }  // namespace vesk::testing

@@ -11,29 +11,9 @@
 namespace vesk {
 namespace {
 
-struct Case {
-  std::string_view name;
-  std::vector<std::string_view> args;
-  std::string_view expected;
-};
+using testing::CallCase;
 
-std::string CallWith(Session& s, const Case& c) {
-  for (std::string_view a : c.args) s.arguments.Push(a);
-  std::string result = EvaluateFunction(s, FindFunction(c.name));
-  s.arguments.Clear();  // a refused call leaves its arguments behind
-  return result;
-}
-
-std::string Describe(const Case& c) {
-  std::string d(c.name);
-  d += "(";
-  for (size_t i = 0; i < c.args.size(); ++i) d += (i ? ", '" : "'") + std::string(c.args[i]) + "'";
-  return d + ")";
-}
-
-void RunTable(Session& s, std::initializer_list<Case> table) {
-  for (const Case& c : table) EXPECT_EQ(CallWith(s, c), c.expected) << Describe(c);
-}
+void RunTable(Session& s, const std::vector<CallCase>& table) { testing::RunCallTable(s, table); }
 
 class MathFunctions : public ::testing::Test {
  protected:
@@ -64,7 +44,7 @@ TEST_F(MathFunctions, Trigonometry) {
 TEST_F(MathFunctions, HugeArgumentsStayInRange) {
   // Any finite StoredReal is a valid angle.
   for (std::string_view name : {"SIN", "COS", "SIND", "COSD", "ATAN", "ATAND"}) {
-    std::string r = CallWith(s, {name, {"1.7e38"}, ""});
+    std::string r = testing::CallAndClear(s, {std::string(name), {"1.7e38"}, ""});
     EXPECT_NE(r, "?") << name;
     EXPECT_LE(r.size(), 20u) << name << " " << r;
   }

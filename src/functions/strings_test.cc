@@ -9,27 +9,10 @@
 namespace vesk {
 namespace {
 
-struct Case {
-  std::string name;
-  std::vector<std::string> args;
-  std::string expected;
-};
 
 class StringFunctions : public ::testing::Test {
  protected:
-  std::string CallWith(const Case& c) {
-    for (const std::string& a : c.args) s.arguments.Push(a);
-    std::string result = EvaluateFunction(s, FindFunction(c.name));
-    s.arguments.Clear();  // a refused call leaves its arguments behind
-    return result;
-  }
-  void RunTable(const std::vector<Case>& table) {
-    for (const Case& c : table) {
-      std::string d = c.name + "(";
-      for (size_t i = 0; i < c.args.size(); ++i) d += (i ? ", '" : "'") + c.args[i] + "'";
-      EXPECT_EQ(CallWith(c), c.expected) << d << ")";
-    }
-  }
+  void RunTable(const std::vector<testing::CallCase>& table) { testing::RunCallTable(s, table); }
 
   testing::FakeSession fake;
   Session& s = fake.session;
