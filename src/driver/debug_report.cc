@@ -17,12 +17,8 @@ constexpr const char* kRevision = "VESK 1.0 for POSIX hosts, revision 1";
 uint16_t DeviceWord(Session& s, int handle, const char* probe) {
   uint16_t info = 0;
   if (!s.platform.DeviceInformation(handle, &info)) {
-    s.messages.Console().Flush();
-    s.messages.Output().Flush();
-    s.messages.Screen(std::string("Error in executing ") + probe +
-                      ", The carry flag was set\n");
-    s.platform.Exit(0);
-    __builtin_unreachable();
+    s.messages.AbortOnScreen(std::string("Error in executing ") + probe +
+                             ", The carry flag was set", 0);
   }
   return info & 0xFF;
 }
@@ -43,14 +39,14 @@ bool PIPEDNFN(Session& s) {
   return AllSet(DeviceWord(s, 1, "PIPEDNFN"), kDevCharacter | kDevNull);
 }
 
-void DebugDump(Session& s, std::string_view spec, const CommandLine& line,
+void DebugDump(Session& s, std::string_view optionString, const CommandLine& line,
                OptionScanner& scanner) {
   Messages& m = s.messages;
   if (!m.DebugLines()) return;
-  scanner.ScanOptions(spec, line, m);
+  scanner.ScanOptions(optionString, line, m);
   m.DebugLine("Debug: EXE = " + m.ProgramDirectory() + m.ProgramName());
   m.DebugLine(std::string("       ") + kRevision);
-  m.DebugLine("       Possible options are " + std::string(spec));
+  m.DebugLine("       Possible options are " + std::string(optionString));
   m.DebugLine("       Params = " + std::to_string(scanner.OptionCount()) + " Option(s), " +
               std::to_string(scanner.NameCount()) + " Name(s)");
   for (int i = 1; i <= scanner.OptionCount(); ++i) {

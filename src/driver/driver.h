@@ -13,7 +13,7 @@ class CommandLine;
 class OptionScanner;
 struct Session;
 
-// The option specification: every letter followed by ":" takes an argument
+// The option string: every letter followed by ":" takes an argument
 // glued to it, which is how combined options such as "-en" are caught.
 inline constexpr std::string_view kOptionSpec = "e:f:hHn:p:r:v*:";
 
@@ -21,7 +21,7 @@ inline constexpr std::string_view kOptionSpec = "e:f:hHn:p:r:v*:";
 [[noreturn]] void RunProgram(Platform& platform);
 
 // The -* start-up report: writes only when the debug lines are on.
-void DebugDump(Session& s, std::string_view spec, const CommandLine& line,
+void DebugDump(Session& s, std::string_view optionString, const CommandLine& line,
                OptionScanner& scanner);
 
 // The redirection probes: input not from the console, output not to the

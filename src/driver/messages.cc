@@ -154,6 +154,16 @@ void Messages::Terminate(int code) {
   __builtin_unreachable();  // Exit does not return
 }
 
+void Messages::AbortOnScreen(std::string_view line, int code) {
+  console_.Flush();
+  output_.Flush();
+  std::string text(line);
+  text += '\n';
+  platform_.WriteScreen(text);
+  platform_.Exit(code);
+  __builtin_unreachable();  // Exit does not return
+}
+
 void Messages::ShowBanner() {
   SetHangingIndent(static_cast<int>(programName_.size()) + 3 + 6);
   WriteParagraph(output_, programName_ + " v" + kVersion +

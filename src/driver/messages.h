@@ -66,6 +66,10 @@ class Messages {
   void WarnInLine(std::string_view message, int32_t lineNumber);
   // Closing summary when debug lines are on, channels flushed, exit.
   [[noreturn]] void Terminate(int code);
+  // The ends that bypass Terminate (the scanner's overflow, a failed
+  // redirection probe): the line on the screen, channels flushed, exit
+  // without a summary.
+  [[noreturn]] void AbortOnScreen(std::string_view line, int code);
 
   void EnableDebugLines() { debugLines_ = true; }
   bool DebugLines() const { return debugLines_; }

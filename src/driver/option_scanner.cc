@@ -9,7 +9,7 @@ namespace {
 constexpr size_t kArgumentLimit = 127;
 }  // namespace
 
-void OptionScanner::ScanOptions(std::string_view spec, const CommandLine& line,
+void OptionScanner::ScanOptions(std::string_view optionString, const CommandLine& line,
                                 Messages& messages) {
   options_.clear();
   arguments_.clear();
@@ -26,9 +26,10 @@ void OptionScanner::ScanOptions(std::string_view spec, const CommandLine& line,
       char letter = a[j];
       if (OptionCount() == kMaxOptions) messages.Fail("Too many options");
       options_.push_back(Option{letter, 0});
-      size_t at = spec.find(letter);
+      size_t at = optionString.find(letter);
       bool takesArgument =
-          at != std::string_view::npos && at + 1 < spec.size() && spec[at + 1] == ':';
+          at != std::string_view::npos && at + 1 < optionString.size() &&
+          optionString[at + 1] == ':';
       if (takesArgument) {
         if (static_cast<int>(arguments_.size()) == kMaxOptionArguments)
           messages.Fail("Too many arguments");

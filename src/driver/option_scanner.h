@@ -1,7 +1,7 @@
 // The option scanner: sorts the command arguments into options and names.
 // Options are single letters after "-" or "/"; a letter followed by ":" in
-// the specification takes the rest of its word as its argument.  Letters
-// missing from the specification are accepted as options without argument.
+// the option string takes the rest of its word as its argument.  Letters
+// missing from the option string are accepted as options without argument.
 #ifndef VESK_DRIVER_OPTION_SCANNER_H_
 #define VESK_DRIVER_OPTION_SCANNER_H_
 
@@ -20,10 +20,10 @@ class OptionScanner {
   static constexpr int kMaxNames = 20;
   static constexpr int kMaxOptionArguments = 10;
 
-  // Scans every command argument against the specification.  Ends the
+  // Scans every command argument against the option string.  Ends the
   // program through Fail with "Too many options", "Too many names" or "Too
   // many arguments" when a limit is exceeded.
-  void ScanOptions(std::string_view spec, const CommandLine& line, Messages& messages);
+  void ScanOptions(std::string_view optionString, const CommandLine& line, Messages& messages);
 
   int OptionCount() const { return static_cast<int>(options_.size()); }
   int NameCount() const { return static_cast<int>(names_.size()); }

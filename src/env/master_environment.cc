@@ -21,7 +21,6 @@ namespace {
 
 // The interpreter may sit at most this many levels above the program.
 constexpr int kMaxParentSteps = 8;
-constexpr uint32_t kMaxBlockSize = 65535;
 
 // Paragraphs a memory block of this many bytes occupies.
 uint32_t Paragraphs(uint32_t bytes) { return (bytes + 15) / 16; }

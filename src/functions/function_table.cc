@@ -185,10 +185,15 @@ int CompareName(std::string_view word, const char* name) {
 const FunctionEntry& FunctionAt(int code) { return kFunctionTable[code - 1]; }
 
 int FindFunction(std::string_view word) {
-  // No name is longer than 9 characters.
+  // Names are at most 9 capital ASCII letters: any other word is ruled out
+  // before the search, which most words of a statement (numbers, paths)
+  // thereby skip.
   if (word.empty() || word.size() > 9) return 0;
   char upper[9];
-  for (size_t i = 0; i < word.size(); ++i) upper[i] = ToUpperChar(word[i]);
+  for (size_t i = 0; i < word.size(); ++i) {
+    upper[i] = ToUpperChar(word[i]);
+    if (upper[i] < 'A' || upper[i] > 'Z') return 0;
+  }
   std::string_view key(upper, word.size());
   int low = 1;
   int high = kFunctionCount;

@@ -14,17 +14,11 @@ namespace {
 // The largest magnitude the numeric pass of MAX and MIN starts from.
 constexpr Extended kExtremeStart = 1.7e38L;
 
-StoredReal Stored(Extended x) {
-  StoredReal r;
-  StoredReal::FromExtended(x, &r);
-  return r;
-}
-
 // The numeric pass of MAX and MIN.  False when some argument is a String,
 // which sends the caller to the text pass.
 bool NumericExtreme(Session& s, bool wantMax, std::string* result) {
-  StoredReal max = Stored(-kExtremeStart);
-  StoredReal min = Stored(kExtremeStart);
+  StoredReal max = StoredReal::Nearest(-kExtremeStart);
+  StoredReal min = StoredReal::Nearest(kExtremeStart);
   Value v;
   for (int i = 1; i <= s.arguments.Count(); ++i) {
     Classify(s.arguments.Text(i), &v);

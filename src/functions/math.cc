@@ -19,7 +19,6 @@ namespace vesk {
 
 namespace {
 
-constexpr Extended kTolerance = 0.00001L;
 constexpr Extended kDegreesPerRadian = 57.29577951308232L;
 constexpr Extended kRadiansPerDegree = 0.017453292519943295L;
 constexpr Extended kHalf = 0.5L;
@@ -31,21 +30,12 @@ constexpr Extended kEpsExtended = 0.00001L;
 // format, while the exponentials of its formula would overflow.
 constexpr Extended kTanhSaturation = 64;
 
-// The recurrence of the pseudo-random generator.
+// The generator is linear congruential modulo 2^32: each step is
+// seed * kRandomMultiplier + 1.
 constexpr uint32_t kRandomMultiplier = 134775813u;
 
-// Rounds to a StoredReal; 0 for a value that no StoredReal holds (only
-// called with values that fit).
-Extended Stored(Extended x) {
-  StoredReal r;
-  return StoredReal::FromExtended(x, &r) ? r.value() : 0;
-}
-
-std::string RealText(Extended x) {
-  StoredReal r;
-  if (!StoredReal::FromExtended(x, &r)) return "?";
-  return FormatReal(r);
-}
+// Rounds to a StoredReal (only called with values that fit).
+Extended Stored(Extended x) { return StoredReal::Nearest(x).value(); }
 
 // The inverse sine and cosine for |x| <= 1 and x not nearly +-1, each
 // rounded to a StoredReal.
@@ -57,7 +47,7 @@ Extended ArcCos(Extended x) {
 std::string Tangent(Extended x) {
   Extended c = Stored(std::cos(x));
   if (NearlyEqual(c, 0)) return "?";
-  return RealText(std::sin(x) / c);
+  return FormatRealResult(std::sin(x) / c);
 }
 
 // ASIN, ASIND, ACOS and ACOSD: the values at +-1 are exact, so an argument
@@ -67,39 +57,39 @@ std::string Inverse(Extended x, bool cosine, bool degrees) {
   Extended pi = Stored(kPiExtended);
   if (NearlyEqual(x, 1)) {
     if (cosine) return "0";
-    return degrees ? "90" : RealText(halfPi);
+    return degrees ? "90" : FormatRealResult(halfPi);
   }
   if (NearlyEqual(x, -1)) {
-    if (cosine) return degrees ? "180" : RealText(pi);
-    return degrees ? "-90" : RealText(-halfPi);
+    if (cosine) return degrees ? "180" : FormatRealResult(pi);
+    return degrees ? "-90" : FormatRealResult(-halfPi);
   }
   if (std::fabs(x) > 1) return "?";
   Extended radians = cosine ? ArcCos(x) : ArcSin(x);
-  return RealText(degrees ? radians * kDegreesPerRadian : radians);
+  return FormatRealResult(degrees ? radians * kDegreesPerRadian : radians);
 }
 
 std::string Tanh(Extended x) {
   if (std::fabs(x) > kTanhSaturation) return x > 0 ? "1" : "-1";
   Extended up = std::exp(x);
   Extended down = std::exp(-x);
-  return RealText((up - down) / (up + down));
+  return FormatRealResult((up - down) / (up + down));
 }
 
 std::string Ln(Extended x) {
   if (x < 0 || NearlyEqual(x, 0)) return "?";
-  return RealText(std::log(x));
+  return FormatRealResult(std::log(x));
 }
 
 std::string Log(Extended base, Extended x) {
-  if (x < kTolerance || base < kTolerance || NearlyEqual(base, 1)) return "?";
+  if (x < kNearlyEqualTolerance || base < kNearlyEqualTolerance || NearlyEqual(base, 1)) return "?";
   if (NearlyEqual(x, 1)) return "0";
-  return RealText(std::log(x) / std::log(base));
+  return FormatRealResult(std::log(x) / std::log(base));
 }
 
 std::string SquareRoot(Extended x) {
   if (NearlyEqual(x, 0)) return "0";
   if (x < 0) return "?";
-  return RealText(std::sqrt(x));
+  return FormatRealResult(std::sqrt(x));
 }
 
 // To the nearest integer, halves to the even neighbour, over the whole
@@ -133,7 +123,9 @@ int32_t Factorial(int32_t n) {
 }
 
 // Seeds from the time of day and advances once, so two calls within one
-// hundredth of a second draw the same number.
+// hundredth of a second draw the same number.  The seed packs the clock one
+// field a byte: seconds, hundredths, hours, minutes from the top.  A limit
+// n takes the top bits of seed * n, giving 0 .. n - 1.
 std::string RandomValue(Session& s, bool hasLimit, int32_t limit) {
   DateTime t = s.platform.Now();
   uint32_t seed = (static_cast<uint32_t>(t.second) << 24) +
@@ -141,7 +133,7 @@ std::string RandomValue(Session& s, bool hasLimit, int32_t limit) {
                   (static_cast<uint32_t>(t.hour) << 8) + static_cast<uint32_t>(t.minute);
   seed = seed * kRandomMultiplier + 1;
   s.randomSeed = seed;
-  if (!hasLimit) return RealText(static_cast<Extended>(seed) / 4294967296.0L);
+  if (!hasLimit) return FormatRealResult(static_cast<Extended>(seed) / 4294967296.0L);
   if (limit < 0) return "0";
   uint64_t n = limit >= 65536 ? 65535 : static_cast<uint64_t>(limit);
   return FormatInteger(static_cast<int32_t>((seed * n) >> 32));
@@ -151,14 +143,14 @@ std::string RandomValue(Session& s, bool hasLimit, int32_t limit) {
 // them answers a non-empty text).
 std::string Trigonometry(int code, Extended x) {
   switch (code) {
-    case kCos: return RealText(std::cos(x));
-    case kSin: return RealText(std::sin(x));
-    case kCosd: return RealText(std::cos(x * kRadiansPerDegree));
-    case kSind: return RealText(std::sin(x * kRadiansPerDegree));
+    case kCos: return FormatRealResult(std::cos(x));
+    case kSin: return FormatRealResult(std::sin(x));
+    case kCosd: return FormatRealResult(std::cos(x * kRadiansPerDegree));
+    case kSind: return FormatRealResult(std::sin(x * kRadiansPerDegree));
     case kTan: return Tangent(x);
     case kTand: return Tangent(x * kRadiansPerDegree);
-    case kArctan: case kAtan: return RealText(std::atan(x));
-    case kArctand: case kAtand: return RealText(std::atan(x) * kDegreesPerRadian);
+    case kArctan: case kAtan: return FormatRealResult(std::atan(x));
+    case kArctand: case kAtand: return FormatRealResult(std::atan(x) * kDegreesPerRadian);
     case kArcsin: case kAsin: return Inverse(x, false, false);
     case kArcsind: case kAsind: return Inverse(x, false, true);
     case kArccos: case kAcos: return Inverse(x, true, false);
@@ -176,27 +168,27 @@ std::string EvaluateMath(Session& s, int code) {
   std::string trig = Trigonometry(code, x);
   if (!trig.empty()) return trig;
   switch (code) {
-    case kAbs: return RealText(std::fabs(x));
-    case kCosh: return RealText((std::exp(x) + std::exp(-x)) * kHalf);
-    case kSinh: return RealText((std::exp(x) - std::exp(-x)) * kHalf);
+    case kAbs: return FormatRealResult(std::fabs(x));
+    case kCosh: return FormatRealResult((std::exp(x) + std::exp(-x)) * kHalf);
+    case kSinh: return FormatRealResult((std::exp(x) - std::exp(-x)) * kHalf);
     case kTanh: return Tanh(x);
-    case kExp: return RealText(std::exp(x));
+    case kExp: return FormatRealResult(std::exp(x));
     case kLn: return Ln(x);
     case kLog: return Log(s.argFromEnd[1].realValue.value(), x);
-    case kSqr: return RealText(x * x);
+    case kSqr: return FormatRealResult(x * x);
     case kSqrt: return SquareRoot(x);
-    case kInt: case kTrunc: return RealText(std::trunc(x));
-    case kFrac: return RealText(x - std::trunc(x));
-    case kRound: return RealText(RoundHalfEven(x));
+    case kInt: case kTrunc: return FormatRealResult(std::trunc(x));
+    case kFrac: return FormatRealResult(x - std::trunc(x));
+    case kRound: return FormatRealResult(RoundHalfEven(x));
     case kSgn: case kSign: return Sign(x);
     case kEven: return (static_cast<uint32_t>(n) & 1) == 0 ? "1" : "0";
     case kOdd: return (static_cast<uint32_t>(n) & 1) != 0 ? "1" : "0";
     case kFac: return FormatInteger(Factorial(n));
     case kRandom: case kRnd:
       return RandomValue(s, s.arguments.Count() > 0, n);
-    case kE: return RealText(std::exp(static_cast<Extended>(1)));
-    case kEps: return RealText(Stored(kEpsExtended));
-    case kPi: return RealText(Stored(kPiExtended));
+    case kE: return FormatRealResult(std::exp(static_cast<Extended>(1)));
+    case kEps: return FormatRealResult(Stored(kEpsExtended));
+    case kPi: return FormatRealResult(Stored(kPiExtended));
     default: break;
   }
   s.Fail("Unknown function code. Contact Velmo");

@@ -204,8 +204,9 @@ TEST_F(MathFunctions, RefusedArguments) {
   });
 }
 
-// The clock of these tests: 07:04:09.50, seed 9*2^24 + 50*2^16 + 7*2^8 + 4
-// = 154273540, advanced once to 1371026197.
+// The clock of these tests stands at 07:04:09.50: the generator starts from
+// 154273540 (seconds, hundredths, hours and minutes packed a byte each) and
+// one step takes it to 1371026197.
 class RandomFunctions : public MathFunctions {
  protected:
   void SetUp() override {

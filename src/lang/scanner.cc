@@ -49,13 +49,6 @@ constexpr std::array<CharClass, 256> kClasses = MakeClasses();
 // Comments and quoted texts run at most to the end of the line.
 bool EndsLine(unsigned char c) { return c == 0 || c == '\n'; }
 
-bool IsLetterWord(std::string_view w) {
-  for (char c : w) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  }
-  return true;
-}
-
 // Rules 4 to 19: the operator words, recognised in lower case only.
 int OperatorWord(std::string_view w) {
   if (w.size() == 2) {
@@ -93,10 +86,7 @@ int Scanner::Next(int* value) {
 
 void Scanner::CheckLength(size_t length) {
   if (length <= kMaxTokenLength) return;
-  s_.messages.Screen("yylex: buffer overflow\n");
-  s_.messages.Console().Flush();
-  s_.messages.Output().Flush();
-  s_.platform.Exit(1);
+  s_.messages.AbortOnScreen("yylex: buffer overflow", 1);
 }
 
 int Scanner::Lex(int* value) {
@@ -161,9 +151,8 @@ int Scanner::Word(size_t length, int* value) {
   bool start = atStart_;
   atStart_ = false;
   if (int op = OperatorWord(word)) return op;
-  // The first word of a statement is its target, never a function.  Names
-  // are ASCII letters only, so any other character rules the search out.
-  if (!start && IsLetterWord(word)) {
+  // The first word of a statement is its target, never a function.
+  if (!start) {
     if (int code = FindFunction(word)) {
       *value = code;
       return kTokenFunction;

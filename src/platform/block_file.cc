@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix_io.h"
+
 namespace vesk {
 
 namespace {
@@ -67,18 +69,6 @@ std::string DirectoryOf(const std::string& path) {
 
 bool SameFile(const struct stat& a, dev_t device, ino_t inode) {
   return a.st_dev == device && a.st_ino == inode;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 // Reads exactly `size` bytes from the start of the file.

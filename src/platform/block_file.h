@@ -18,10 +18,9 @@
 #include <string_view>
 #include <vector>
 
-namespace vesk {
+#include "platform/platform.h"
 
-// Longest block: the size of a DOS memory block is kept below 64 KiB.
-inline constexpr uint32_t kMaxBlockSize = 65535;
+namespace vesk {
 
 class BlockFile {
  public:

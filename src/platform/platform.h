@@ -42,6 +42,9 @@ inline constexpr uint16_t kDevConsoleOutput = 0x02;
 inline constexpr uint16_t kDevNull = 0x04;
 inline constexpr uint16_t kDevCharacter = 0x80;
 
+// The largest memory block DOS keeps an environment in, in bytes.
+inline constexpr uint32_t kMaxBlockSize = 65535;
+
 // The BIOS timer: 1193180 / 65536 ticks a second, 1573040 ticks a day.
 inline constexpr uint32_t kTicksPerDay = 1573040;
 

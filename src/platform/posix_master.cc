@@ -28,23 +28,12 @@ constexpr uint32_t kProgramBlockBytes = (0xA000 - kProgramPsp) * 16u;
 
 }  // namespace
 
-struct PosixPlatform::MasterState {
-  explicit MasterState(const std::string& path) : block(path) {}
-  BlockFile block;
-};
+PosixPlatform::~PosixPlatform() = default;
 
-PosixPlatform::~PosixPlatform() { delete master_; }
-
-namespace {
-
-// The block file, opened on first use.
-template <typename State>
-BlockFile& Master(State*& state, const std::string& path) {
-  if (state == nullptr) state = new State(path);
-  return state->block;
+BlockFile& PosixPlatform::Master() {
+  if (!master_) master_ = std::make_unique<BlockFile>(settings_.masterPath);
+  return *master_;
 }
-
-}  // namespace
 
 uint16_t PosixPlatform::OwnPsp() { return kProgramPsp; }
 
@@ -67,7 +56,7 @@ bool PosixPlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
       return true;
     case kEnvironmentSegment: {
       // Without a usable block file there is no environment block at all.
-      uint32_t size = Master(master_, settings_.masterPath).Size();
+      uint32_t size = Master().Size();
       if (size == 0) return false;
       *block = MemoryBlock{kShellPsp, size};
       return true;
@@ -79,22 +68,22 @@ bool PosixPlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
 
 bool PosixPlatform::ReadBlock(uint16_t segment, std::string* bytes) {
   if (segment != kEnvironmentSegment) return false;
-  return Master(master_, settings_.masterPath).Read(bytes);
+  return Master().Read(bytes);
 }
 
 bool PosixPlatform::BeginBlockUpdate(uint16_t segment) {
   if (segment != kEnvironmentSegment) return false;
-  return Master(master_, settings_.masterPath).Lock();
+  return Master().Lock();
 }
 
 bool PosixPlatform::WriteBlock(uint16_t segment, std::string_view bytes) {
   if (segment != kEnvironmentSegment) return false;
-  return Master(master_, settings_.masterPath).Write(bytes);
+  return Master().Write(bytes);
 }
 
 void PosixPlatform::EndBlockUpdate(uint16_t segment) {
   if (segment == kEnvironmentSegment)
-    Master(master_, settings_.masterPath).Unlock();
+    Master().Unlock();
 }
 
 }  // namespace vesk

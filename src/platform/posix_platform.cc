@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/block_file.h"
 #include "platform/line_reader.h"
+#include "platform/posix_io.h"
 
 extern char** environ;
 
@@ -20,18 +22,6 @@ namespace vesk {
 namespace {
 
 constexpr size_t kTailLimit = 127;
-
-// Writes all of the text to a descriptor, retrying after interruptions.
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // nowhere left to report it
-    }
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-}
 
 class FdSource : public ByteSource {
  public:
@@ -107,7 +97,6 @@ bool ReadWorkingDirectory(std::string* cwd) {
 HostSettings HostSettings::Read(char** env) {
   HostSettings s;
   s.driveRoots[2] = "/";
-  bool rootSet[26] = {};
   for (char** e = env; e != nullptr && *e != nullptr; ++e) {
     std::string_view entry(*e);
     if (entry.substr(0, 5) != "VESK_") continue;
@@ -124,7 +113,6 @@ HostSettings HostSettings::Read(char** env) {
     if (name == "VESK_MASTER") {
       s.masterPath = value;
     } else if (int d = letterOf("VESK_DRIVE_"); d >= 0) {
-      rootSet[d] = true;
       if (!value.empty() && value[0] == '/' && IsDirectory(value)) {
         char resolved[4096];
         s.driveRoots[d] = WithoutTrailingSlash(
@@ -162,7 +150,6 @@ HostSettings HostSettings::Read(char** env) {
       }
     }
   }
-  (void)rootSet;
   return s;
 }
 
@@ -215,12 +202,24 @@ const std::vector<std::string>& PosixPlatform::OwnEnvironment() {
   return *environment_;
 }
 
-DateTime PosixPlatform::Now() {
+namespace {
+
+// The host clock in local time, with its microseconds.
+struct tm LocalNow(suseconds_t* micros) {
   struct timeval tv;
   ::gettimeofday(&tv, nullptr);
   time_t seconds = tv.tv_sec;
   struct tm local;
   ::localtime_r(&seconds, &local);
+  *micros = tv.tv_usec;
+  return local;
+}
+
+}  // namespace
+
+DateTime PosixPlatform::Now() {
+  suseconds_t micros;
+  struct tm local = LocalNow(&micros);
   DateTime t;
   t.year = local.tm_year + 1900;
   t.month = local.tm_mon + 1;
@@ -229,19 +228,16 @@ DateTime PosixPlatform::Now() {
   t.hour = local.tm_hour;
   t.minute = local.tm_min;
   t.second = local.tm_sec;
-  t.hundredths = static_cast<int>(tv.tv_usec / 10000);
+  t.hundredths = static_cast<int>(micros / 10000);
   return t;
 }
 
 uint32_t PosixPlatform::TimerTicks() {
-  struct timeval tv;
-  ::gettimeofday(&tv, nullptr);
-  time_t seconds = tv.tv_sec;
-  struct tm local;
-  ::localtime_r(&seconds, &local);
+  suseconds_t fraction;
+  struct tm local = LocalNow(&fraction);
   uint64_t micros =
       (static_cast<uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) *
-          1000000u + static_cast<uint64_t>(tv.tv_usec);
+          1000000u + static_cast<uint64_t>(fraction);
   uint64_t ticks = micros * 1193180u / (65536u * 1000000u);
   return static_cast<uint32_t>(ticks % kTicksPerDay);
 }
@@ -309,6 +305,7 @@ bool PosixPlatform::DeviceInformation(int handle, uint16_t* info) {
   return true;
 }
 
+// A failed write of a message or a result has nowhere left to be reported.
 void PosixPlatform::WriteConsole(std::string_view text) { WriteAll(2, text); }
 void PosixPlatform::WriteOutput(std::string_view text) { WriteAll(1, text); }
 

@@ -13,6 +13,8 @@
 
 namespace vesk {
 
+class BlockFile;
+
 // The host settings, read once.
 struct HostSettings {
   std::string masterPath;                 // VESK_MASTER, "" for none
@@ -69,9 +71,10 @@ class PosixPlatform : public Platform {
   [[noreturn]] void Exit(int code) override;
 
  private:
-  // The master environment block file (posix_master.cc).
-  struct MasterState;
-  MasterState* master_ = nullptr;
+  // The master environment block file, opened on first use
+  // (posix_master.cc).
+  BlockFile& Master();
+  std::unique_ptr<BlockFile> master_;
 
   int argc_;
   char** argv_;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/block_file.h"
+#include "platform/posix_io.h"
 
 extern char** environ;
 
@@ -35,21 +36,11 @@ constexpr uint32_t kDefaultFree = 4096;
 // its free space is smaller than one of its variables.
 constexpr uint32_t kRoomBeyondLongest = 512;
 
-void Write(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
 void Complain(std::string_view text) {
-  Write(2, "vesk-block: ");
-  Write(2, text);
-  Write(2, "\n");
+  WriteAll(2, "vesk-block: ");
+  WriteAll(2, text);
+  WriteAll(2, "\n");
 }
-
-std::string Decimal(uint64_t n) { return std::to_string(n); }
 
 // Control characters, backslash and bytes above 126 as escapes, so that a
 // hostile name or value cannot drive the terminal.
@@ -112,7 +103,7 @@ uint32_t BlockSize(const std::vector<std::string>& entries, std::string_view giv
       size = static_cast<uint32_t>(n);
     } else {
       Complain("size \"" + Visible(given) + "\" is not a number from 1 to " +
-               Decimal(kMaxBlockSize) + ": the default is used");
+               std::to_string(kMaxBlockSize) + ": the default is used");
     }
   }
   if (size == 0) {
@@ -122,8 +113,8 @@ uint32_t BlockSize(const std::vector<std::string>& entries, std::string_view giv
     size = static_cast<uint32_t>(std::min<uint64_t>(kMaxBlockSize, used + free));
   }
   if (used > size) {
-    Complain("the exported variables take " + Decimal(used) +
-             " bytes, more than the block size of " + Decimal(size));
+    Complain("the exported variables take " + std::to_string(used) +
+             " bytes, more than the block size of " + std::to_string(size));
     return 0;
   }
   return size;
@@ -157,7 +148,7 @@ int New(std::string_view given) {
     RemovePrivateDirectory(dir);
     return 1;
   }
-  Write(1, dir + "\n");
+  WriteAll(1, dir + "\n");
   return 0;
 }
 
@@ -185,7 +176,7 @@ std::string Changes(const std::vector<std::string>& before,
     if (done[name]) return;
     done[name] = true;
     if (!IsShellName(name)) {
-      Write(2, "vesk: warning: \"" + Visible(name) +
+      WriteAll(2, "vesk: warning: \"" + Visible(name) +
                    "\" is not a valid shell name: not applied\n");
       return;
     }
@@ -214,7 +205,7 @@ int Apply(const std::string& dir) {
   if (!RemovePrivateDirectory(dir))
     Complain("cannot remove " + Visible(dir));
   if (!read) return 1;
-  Write(1, Changes(BlockEntries(original), BlockEntries(block)));
+  WriteAll(1, Changes(BlockEntries(original), BlockEntries(block)));
   return 0;
 }
 
@@ -231,16 +222,16 @@ int Show(const std::string& path) {
   }
   std::string out;
   for (const std::string& e : BlockEntries(block)) out += Visible(e) + "\n";
-  Write(1, out);
+  WriteAll(1, out);
   return 0;
 }
 
 int Usage() {
-  Write(2,
-        "usage: vesk-block new [SIZE]\n"
-        "       vesk-block apply DIRECTORY\n"
-        "       vesk-block create FILE [SIZE]\n"
-        "       vesk-block show FILE\n");
+  WriteAll(2,
+           "usage: vesk-block new [SIZE]\n"
+           "       vesk-block apply DIRECTORY\n"
+           "       vesk-block create FILE [SIZE]\n"
+           "       vesk-block show FILE\n");
   return 2;
 }
 

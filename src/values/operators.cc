@@ -1,7 +1,7 @@
-// The operators.  Each one classifies its operands into two scratch records
-// kept here, so that after the first few statements an operation allocates
-// only its result text; the program runs one statement at a time and no
-// operator calls another while it holds them.
+// The operators.  Each one classifies its operands into two value records
+// of the session (ArgFromEnd2 and ArgFromEnd1), so that after the first few
+// statements an operation allocates only its result text; no operator calls
+// another while it holds them.
 //
 // Integer arithmetic is done on unsigned 32-bit numbers, whose wrap-around
 // the language defines as its own (2147483647 + 1 is -2147483648); the one
@@ -10,7 +10,6 @@
 #include "values/operators.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "driver/session.h"
 #include "values/text.h"
@@ -20,16 +19,18 @@ namespace vesk {
 
 namespace {
 
-Value leftValue;
-Value rightValue;
+// The operands are classified into the session's ArgFromEnd2 (left) and
+// ArgFromEnd1 (right), the records the function calls use as well.
+Value& Left(Session& s) { return s.argFromEnd[1]; }
+Value& Right(Session& s) { return s.argFromEnd[0]; }
 
 // Traces when asked to, then classifies both operands.
 ValueKind Prepare(Session& s, std::string_view name, std::string_view left,
                   std::string_view right) {
   if (s.optDebug) TraceOperator(s, name, left, right);
-  Classify(left, &leftValue);
-  Classify(right, &rightValue);
-  return CommonKind(leftValue.kind, rightValue.kind);
+  Classify(left, &Left(s));
+  Classify(right, &Right(s));
+  return CommonKind(Left(s).kind, Right(s).kind);
 }
 
 bool IsInteger(ValueKind k) {
@@ -39,23 +40,7 @@ bool IsInteger(ValueKind k) {
 int32_t Wrap(uint32_t n) { return static_cast<int32_t>(n); }
 uint32_t Bits(int32_t n) { return static_cast<uint32_t>(n); }
 
-// A real result rounded to StoredReal and written, or "?" beyond its range.
-std::string RealText(Extended x) {
-  StoredReal r;
-  if (!StoredReal::FromExtended(x, &r)) return "?";
-  return FormatReal(r);
-}
-
 std::string RealText(bool ok, StoredReal r) { return ok ? FormatReal(r) : "?"; }
-
-// -1, 0 or 1 as the texts compare byte by byte, unsigned.
-int CompareTexts(std::string_view a, std::string_view b) {
-  size_t n = a.size() < b.size() ? a.size() : b.size();
-  int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
-  if (c != 0) return c < 0 ? -1 : 1;
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
 
 bool RelationHolds(int n, int order) {
   switch (n) {
@@ -127,50 +112,50 @@ std::string NumberedName(const char* prefix, int n) {
 std::string OpAdd(Session& s, std::string_view left, std::string_view right) {
   ValueKind k = Prepare(s, "+", left, right);
   if (k == ValueKind::kString) {
-    std::string out = leftValue.text;
-    out += rightValue.text;
+    std::string out = Left(s).text;
+    out += Right(s).text;
     CutText(&out);
     return out;
   }
   if (k == ValueKind::kReal) {
-    return RealText(leftValue.realValue.value() + rightValue.realValue.value());
+    return FormatRealResult(Left(s).realValue.value() + Right(s).realValue.value());
   }
-  return FormatInteger(Wrap(Bits(leftValue.intValue) + Bits(rightValue.intValue)));
+  return FormatInteger(Wrap(Bits(Left(s).intValue) + Bits(Right(s).intValue)));
 }
 
 std::string OpSubtract(Session& s, std::string_view left, std::string_view right) {
   ValueKind k = Prepare(s, "-", left, right);
   if (k == ValueKind::kString) {
-    std::string out = leftValue.text;
-    ReplaceAll(rightValue.text, "", &out);
+    std::string out = Left(s).text;
+    ReplaceAll(Right(s).text, "", &out);
     return out;
   }
   if (k == ValueKind::kReal) {
-    return RealText(leftValue.realValue.value() - rightValue.realValue.value());
+    return FormatRealResult(Left(s).realValue.value() - Right(s).realValue.value());
   }
-  return FormatInteger(Wrap(Bits(leftValue.intValue) - Bits(rightValue.intValue)));
+  return FormatInteger(Wrap(Bits(Left(s).intValue) - Bits(Right(s).intValue)));
 }
 
 std::string OpMultiply(Session& s, std::string_view left, std::string_view right) {
   ValueKind k = Prepare(s, "*", left, right);
   if (k == ValueKind::kString) return "?";
   if (k == ValueKind::kReal) {
-    return RealText(leftValue.realValue.value() * rightValue.realValue.value());
+    return FormatRealResult(Left(s).realValue.value() * Right(s).realValue.value());
   }
-  return FormatInteger(Wrap(Bits(leftValue.intValue) * Bits(rightValue.intValue)));
+  return FormatInteger(Wrap(Bits(Left(s).intValue) * Bits(Right(s).intValue)));
 }
 
 std::string OpDivide(Session& s, std::string_view left, std::string_view right) {
   ValueKind k = Prepare(s, "/", left, right);
   // Integers divide as reals too: "7" / "2" is "3.5".
-  if (k == ValueKind::kString || rightValue.realValue.value() == 0) return "?";
-  return RealText(leftValue.realValue.value() / rightValue.realValue.value());
+  if (k == ValueKind::kString || Right(s).realValue.value() == 0) return "?";
+  return FormatRealResult(Left(s).realValue.value() / Right(s).realValue.value());
 }
 
 std::string OpDiv(Session& s, std::string_view left, std::string_view right) {
   ValueKind k = Prepare(s, "div", left, right);
-  int32_t a = leftValue.intValue;
-  int32_t b = rightValue.intValue;
+  int32_t a = Left(s).intValue;
+  int32_t b = Right(s).intValue;
   if (k == ValueKind::kString || b == 0) return "?";
   if (b == -1) return FormatInteger(Wrap(0u - Bits(a)));  // -2147483648 stays
   return FormatInteger(a / b);
@@ -178,8 +163,8 @@ std::string OpDiv(Session& s, std::string_view left, std::string_view right) {
 
 std::string OpMod(Session& s, std::string_view left, std::string_view right) {
   ValueKind k = Prepare(s, "mod", left, right);
-  int32_t a = leftValue.intValue;
-  int32_t b = rightValue.intValue;
+  int32_t a = Left(s).intValue;
+  int32_t b = Right(s).intValue;
   if (k == ValueKind::kString || b == 0) return "?";
   if (b == -1) return "0";  // kIntMin % -1 would trap
   return FormatInteger(a % b);
@@ -187,33 +172,33 @@ std::string OpMod(Session& s, std::string_view left, std::string_view right) {
 
 std::string OpPower(Session& s, std::string_view base, std::string_view exponent) {
   if (s.optDebug) TraceOperator(s, "^", base, exponent);
-  Classify(base, &leftValue);
-  if (leftValue.kind == ValueKind::kString) return "?";
-  Classify(exponent, &rightValue);
-  Extended x = leftValue.realValue.value();
+  Classify(base, &Left(s));
+  if (Left(s).kind == ValueKind::kString) return "?";
+  Classify(exponent, &Right(s));
+  Extended x = Left(s).realValue.value();
   StoredReal r;
-  switch (rightValue.kind) {
+  switch (Right(s).kind) {
     case ValueKind::kString:
       return "?";
     case ValueKind::kReal:
       if (NearlyEqual(x, 0)) return "0";
       if (x < 0) return "?";
-      return RealText(PowerReal(x, rightValue.realValue.value(), &r), r);
+      return RealText(PowerReal(x, Right(s).realValue.value(), &r), r);
     default:
-      return RealText(PowerInt(x, rightValue.intValue, &r), r);
+      return RealText(PowerInt(x, Right(s).intValue, &r), r);
   }
 }
 
 std::string OpNegate(Session& s, std::string_view operand) {
   if (s.optDebug) TraceOperator(s, "unary -", operand);
-  Classify(operand, &leftValue);
-  switch (leftValue.kind) {
+  Classify(operand, &Left(s));
+  switch (Left(s).kind) {
     case ValueKind::kString:
-      return SwapCase(leftValue.text);
+      return SwapCase(Left(s).text);
     case ValueKind::kReal:
-      return RealText(-leftValue.realValue.value());
+      return FormatRealResult(-Left(s).realValue.value());
     default:
-      return FormatInteger(Wrap(0u - Bits(leftValue.intValue)));
+      return FormatInteger(Wrap(0u - Bits(Left(s).intValue)));
   }
 }
 
@@ -221,14 +206,14 @@ std::string OpCompare(Session& s, std::string_view left, std::string_view right,
   ValueKind k = Prepare(s, NumberedName("[Compare #", n), left, right);
   if (n < 0 || n > 5) return "?";
   if (k == ValueKind::kString) {
-    return Truth(RelationHolds(n, CompareTexts(leftValue.text, rightValue.text)));
+    return Truth(RelationHolds(n, Left(s).text.compare(Right(s).text)));
   }
   if (k == ValueKind::kReal) {
-    return Truth(RealRelationHolds(n, leftValue.realValue.value(),
-                                   rightValue.realValue.value()));
+    return Truth(RealRelationHolds(n, Left(s).realValue.value(),
+                                   Right(s).realValue.value()));
   }
-  int32_t a = leftValue.intValue;
-  int32_t b = rightValue.intValue;
+  int32_t a = Left(s).intValue;
+  int32_t b = Right(s).intValue;
   return Truth(RelationHolds(n, (a > b) - (a < b)));
 }
 
@@ -237,11 +222,11 @@ std::string OpLogical(Session& s, std::string_view left, std::string_view right,
   if (!IsInteger(k) || n < 0 || n > 4) return "?";
   // On 0 and 1 the bitwise forms are the truth tables, and the result of a
   // Boolean pair is again 0 or 1, so one formula serves both kinds.
-  uint32_t a = Bits(leftValue.intValue);
-  uint32_t b = Bits(rightValue.intValue);
+  uint32_t a = Bits(Left(s).intValue);
+  uint32_t b = Bits(Right(s).intValue);
   if (k == ValueKind::kBoolean) {
-    a = leftValue.boolValue ? 1 : 0;
-    b = rightValue.boolValue ? 1 : 0;
+    a = Left(s).boolValue ? 1 : 0;
+    b = Right(s).boolValue ? 1 : 0;
   }
   uint32_t mask = k == ValueKind::kBoolean ? 1u : ~0u;
   uint32_t r = 0;
@@ -257,12 +242,12 @@ std::string OpLogical(Session& s, std::string_view left, std::string_view right,
 
 std::string OpNot(Session& s, std::string_view operand) {
   if (s.optDebug) TraceOperator(s, "not", operand);
-  Classify(operand, &leftValue);
-  switch (leftValue.kind) {
+  Classify(operand, &Left(s));
+  switch (Left(s).kind) {
     case ValueKind::kBoolean:
-      return Truth(!leftValue.boolValue);
+      return Truth(!Left(s).boolValue);
     case ValueKind::kInteger:
-      return FormatInteger(Wrap(~Bits(leftValue.intValue)));
+      return FormatInteger(Wrap(~Bits(Left(s).intValue)));
     default:
       return "?";
   }

@@ -109,6 +109,12 @@ bool StoredReal::FromExtended(Extended x, StoredReal* out) {
   return true;
 }
 
+StoredReal StoredReal::Nearest(Extended x) {
+  StoredReal r;
+  FromExtended(x, &r);
+  return r;
+}
+
 StoredReal StoredReal::Largest() {
   StoredReal r;
   r.value_ = static_cast<Extended>((uint64_t{1} << kSignificandBits) - 1) *

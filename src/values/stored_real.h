@@ -33,6 +33,10 @@ class StoredReal {
   // rounding, or x is not finite.
   static bool FromExtended(Extended x, StoredReal* out);
 
+  // The nearest StoredReal; 0 when none holds x (beyond the range, or not
+  // finite).  For constants and results known to fit.
+  static StoredReal Nearest(Extended x);
+
   // x rounded to 40 significant bits like FromExtended, but with the
   // exponent range of the extended format: for intermediate results whose
   // range is checked later.  Infinities, NaN and zero pass unchanged.

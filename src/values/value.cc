@@ -366,6 +366,12 @@ std::string FormatInteger(int32_t n) {
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
 }
 
+std::string FormatRealResult(Extended x) {
+  StoredReal r;
+  if (!StoredReal::FromExtended(x, &r)) return "?";
+  return FormatReal(r);
+}
+
 std::string FormatReal(StoredReal x) {
   uint64_t digits;
   int power;

@@ -59,6 +59,9 @@ std::string FormatInteger(int32_t n);
 // trailing zeros and point removed, "-0" made "0".  From 1e36 on the
 // exponent form "1.70141183460314489E+0038".
 std::string FormatReal(StoredReal x);
+// A real result: rounded to StoredReal and written with FormatReal, "?"
+// when no StoredReal holds it.
+std::string FormatRealResult(Extended x);
 // The number right-aligned in the width, padded with "0" after any sign
 // ("05" for 5 in width 2, "-005" for -5 in width 4); never cut.
 std::string FormatZeroPadded(int32_t n, int width);
