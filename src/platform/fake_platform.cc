@@ -8,9 +8,11 @@ namespace {
 
 class StringSource : public ByteSource {
  public:
-  explicit StringSource(std::string data) : data_(std::move(data)) {}
+  StringSource(std::string data, bool failAtEnd)
+      : data_(std::move(data)), failAtEnd_(failAtEnd) {}
   ssize_t Read(char* buffer, size_t size) override {
     size_t n = std::min(size, data_.size() - position_);
+    if (n == 0 && failAtEnd_) return -1;  // a device error after the text
     data_.copy(buffer, n, position_);
     position_ += n;
     return static_cast<ssize_t>(n);
@@ -18,6 +20,7 @@ class StringSource : public ByteSource {
 
  private:
   std::string data_;
+  bool failAtEnd_;
   size_t position_ = 0;
 };
 
@@ -114,7 +117,7 @@ int FakePlatform::TryOpen(std::string_view path, bool /*readWrite*/) {
 std::unique_ptr<TextReader> FakePlatform::OpenText(std::string_view name) {
   auto it = files.find(std::string(name));
   if (it == files.end()) return nullptr;
-  return std::make_unique<LineReader>(std::make_unique<StringSource>(it->second));
+  return std::make_unique<LineReader>(std::make_unique<StringSource>(it->second, failingFiles.count(it->first) > 0));
 }
 
 bool FakePlatform::DeviceInformation(int handle, uint16_t* info) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ class FakePlatform : public Platform {
   std::map<uint16_t, Block> blocks;       // by block segment
   bool failBlockWrites = false;           // WriteBlock answers false
   std::map<std::string, std::string> files;  // text files by name; "" is stdin
+  std::set<std::string> failingFiles;        // these fail once their text is read
   std::map<int, uint16_t> deviceInfo;        // by handle; absent: query fails
   std::deque<int> keys;                      // ReadKey's answers
   int currentDrive = 3;

@@ -1,0 +1,47 @@
+// The driver's ends that the built program cannot easily be driven into: a
+// statement file whose device fails part-way, and a failed redirection probe.
+#include "driver/driver.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/test_support.h"
+
+namespace vesk {
+namespace {
+
+using testing::ExitCodeOf;
+
+TEST(Driver, AReadFailurePartWayEndsTheRunAsAnError) {
+  FakePlatform p;
+  p.commandTail = "-r -n -fbad.set";
+  p.files["bad.set"] = "A=1\r\nB=";
+  p.failingFiles.insert("bad.set");
+  EXPECT_EQ(ExitCodeOf([&] { RunProgram(p); }), 255);
+  // The statement before the failure ran, and none ran twice.
+  EXPECT_EQ(p.output, "> A=1\nA=1\n");
+  EXPECT_EQ(p.console,
+            "VESK: Error: Cannot read \"bad.set\" any further! Type VESK -h/-H for help\n");
+}
+
+TEST(Driver, AFailedProbeEndsTheRunOnTheScreenWithExitCode0) {
+  struct Case {
+    int handle;
+    const char* message;
+  } cases[] = {
+      {0, "Error in executing PIPEDIFN, The carry flag was set\n"},
+      {1, "Error in executing PIPEDNFN, The carry flag was set\n"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform p;
+    p.commandTail = "-* X=1";
+    p.deviceInfo.erase(c.handle);
+    EXPECT_EQ(ExitCodeOf([&] { RunProgram(p); }), 0) << c.handle;
+    EXPECT_EQ(p.screen, c.message);
+    // The report so far reached the console first; no closing summary.
+    EXPECT_NE(p.console.find("       Params = "), std::string::npos);
+    EXPECT_EQ(p.console.find("termination"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace vesk
