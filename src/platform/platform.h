@@ -48,6 +48,14 @@ inline constexpr uint32_t kMaxBlockSize = 65535;
 // The BIOS timer: 1193180 / 65536 ticks a second, 1573040 ticks a day.
 inline constexpr uint32_t kTicksPerDay = 1573040;
 
+// The timer's count at a moment of the day given in microseconds since
+// midnight.  The product is taken in 64 bits: a day has 8.64e10
+// microseconds, and 65536 x 1000000 alone does not fit in 32.
+constexpr uint32_t TicksAtMicrosecond(uint64_t micros) {
+  return static_cast<uint32_t>(micros * 1193180u / (uint64_t{65536} * 1000000u) %
+                               kTicksPerDay);
+}
+
 struct DosVersion {
   int major = 6;
   int minor = 22;

@@ -238,8 +238,7 @@ uint32_t PosixPlatform::TimerTicks() {
   uint64_t micros =
       (static_cast<uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) *
           1000000u + static_cast<uint64_t>(fraction);
-  uint64_t ticks = micros * 1193180u / (65536u * 1000000u);
-  return static_cast<uint32_t>(ticks % kTicksPerDay);
+  return TicksAtMicrosecond(micros);
 }
 
 int PosixPlatform::CurrentDrive() {
