@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/session.h"
-#include "platform/posix_platform.h"
 #include "values/operators.h"
 #include "values/value.h"
 
@@ -51,12 +49,8 @@ void BM_OpAdd(benchmark::State& state) {
   static const char* const kPairs[][2] = {
       {"2", "3"}, {"2", "3.5"}, {"3.141593", "6.283186"}, {"abc", "def"}};
   const char* const* pair = kPairs[state.range(0)];
-  // The operators write nothing while the debug option is off.
-  char name[] = "vesk";
-  char* argv[] = {name, nullptr};
-  PosixPlatform platform(1, argv);
-  Session s(platform);
-  for (auto _ : state) benchmark::DoNotOptimize(OpAdd(s, pair[0], pair[1]));
+  Value left, right;
+  for (auto _ : state) benchmark::DoNotOptimize(OpAdd({left, right}, pair[0], pair[1]));
   state.SetLabel(std::string(pair[0]) + " + " + pair[1]);
 }
 BENCHMARK(BM_OpAdd)->DenseRange(0, 3);

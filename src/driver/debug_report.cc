@@ -1,8 +1,9 @@
 #include <string>
 
+#include "driver/debug_report.h"
 #include "driver/driver.h"
 #include "driver/option_scanner.h"
-#include "driver/session.h"
+#include "core/session.h"
 #include "lang/splitter.h"
 #include "values/text.h"
 

@@ -1,10 +1,13 @@
+#include "driver/debug_report.h"
 #include "driver/driver.h"
 
 #include <string>
 
 #include "driver/option_scanner.h"
 #include "driver/screens.h"
-#include "driver/session.h"
+#include "core/session.h"
+#include "driver/options.h"
+#include "driver/statement_end.h"
 #include "lang/parser.h"
 #include "lang/splitter.h"
 #include "values/text.h"
@@ -17,19 +20,19 @@ constexpr size_t kStatementLimit = 255;
 
 // Handles the options in command-line order; a screen ends the program
 // when its turn comes.
-void HandleOptions(Session& s, OptionScanner& scanner) {
+void HandleOptions(Session& s, Options& o, OptionScanner& scanner) {
   for (int i = 1; i <= scanner.OptionCount(); ++i) {
     char letter = scanner.OptionLetter(i);
     bool* flag = nullptr;
     switch (letter) {
-      case 'e': flag = &s.optErrorLevel; break;
-      case 'n': flag = &s.optNoSet; break;
-      case 'p': flag = &s.optPrint; break;
-      case 'r': flag = &s.optRepeat; break;
-      case '*': flag = &s.optDebug; break;
+      case 'e': flag = &o.optErrorLevel; break;
+      case 'n': flag = &o.optNoSet; break;
+      case 'p': flag = &o.optPrint; break;
+      case 'r': flag = &o.optRepeat; break;
+      case '*': flag = &o.optDebug; break;
       case 'f':
-        s.optFile = true;
-        s.statementFileName = scanner.OptionArgument();
+        o.optFile = true;
+        o.statementFileName = scanner.OptionArgument();
         break;
       case 'h': ShowUsage(s.messages);
       case 'H': ShowNotes(s.messages);
@@ -44,15 +47,15 @@ void HandleOptions(Session& s, OptionScanner& scanner) {
 }
 
 // Deletes the first "-x" and the first "/x" of each option that is set.
-void RemoveOptionWords(Session& s) {
+void RemoveOptionWords(const Options& o, Session& s) {
   const struct {
     bool set;
     const char* dash;
     const char* slash;
   } words[] = {
-      {s.optDebug, "-*", "/*"},     {s.optNoSet, "-n", "/n"},
-      {s.optPrint, "-p", "/p"},     {s.optRepeat, "-r", "/r"},
-      {s.optErrorLevel, "-e", "/e"},
+      {o.optDebug, "-*", "/*"},     {o.optNoSet, "-n", "/n"},
+      {o.optPrint, "-p", "/p"},     {o.optRepeat, "-r", "/r"},
+      {o.optErrorLevel, "-e", "/e"},
   };
   for (const auto& w : words) {
     if (!w.set) continue;
@@ -61,27 +64,27 @@ void RemoveOptionWords(Session& s) {
   }
 }
 
-void RunStatement(Session& s) {
+void RunStatement(Session& s, const Options& o) {
   s.statementText.erase(
       0, s.statementText.size() - TrimLeftChars(s.statementText, kBlankChars).size());
-  if (s.optRepeat) s.messages.Output().WriteLine("> " + s.statementText);
+  if (o.optRepeat) s.messages.Output().WriteLine("> " + s.statementText);
   yyparse(s);
 }
 
-void RunStatementFile(Session& s) {
-  std::unique_ptr<TextReader> file = s.platform.OpenText(s.statementFileName);
-  if (!file) s.Fail("Cannot open \"" + s.statementFileName + "\" for reading");
+void RunStatementFile(Session& s, const Options& o) {
+  std::unique_ptr<TextReader> file = s.platform.OpenText(o.statementFileName);
+  if (!file) s.Fail("Cannot open \"" + o.statementFileName + "\" for reading");
   for (;;) {
     LineStatus status = file->ReadLine(&s.statementText, kStatementLimit);
     if (status == LineStatus::kEnd) break;
     if (status == LineStatus::kError) {
       // A device that fails part-way: stop rather than repeat a statement,
       // and do not let the run pass for a success.
-      s.Fail("Cannot read \"" + s.statementFileName + "\" any further");
+      s.Fail("Cannot read \"" + o.statementFileName + "\" any further");
     }
     ++s.lineNumber;
     s.arguments.Clear();
-    RunStatement(s);
+    RunStatement(s, o);
   }
 }
 
@@ -89,6 +92,9 @@ void RunStatementFile(Session& s) {
 
 void RunProgram(Platform& platform) {
   Session s(platform);
+  Options o;
+  AssignmentEnd end(s, o);
+  s.statementEnd = &end;
   CommandLine line;
   line.Split(platform.CommandTail(), platform.OwnPath());
   OptionScanner scanner;
@@ -97,24 +103,24 @@ void RunProgram(Platform& platform) {
   s.arguments.Clear();
   scanner.ScanOptions(kOptionSpec, line, s.messages);
   if (scanner.OptionCount() == 0 && scanner.NameCount() == 0) ShowUsage(s.messages);
-  HandleOptions(s, scanner);
+  HandleOptions(s, o, scanner);
 
-  if (s.optDebug) s.messages.EnableDebugLines();
+  if (o.optDebug) s.messages.EnableDebugLines();
   DebugDump(s, kOptionSpec, line, scanner);
-  if (s.optFile && s.optErrorLevel) s.Fail("-f and -e are mutually exclusive");
-  if (s.optNoSet && !s.optErrorLevel) s.optPrint = true;
+  if (o.optFile && o.optErrorLevel) s.Fail("-f and -e are mutually exclusive");
+  if (o.optNoSet && !o.optErrorLevel) o.optPrint = true;
 
   s.arguments.Clear();
   s.statementText = line.Tail();
-  RemoveOptionWords(s);
+  RemoveOptionWords(o, s);
   s.lineNumber = 0;
-  s.exitLevel = 0;
-  if (s.optFile) {
-    RunStatementFile(s);
+  end.exitLevel = 0;
+  if (o.optFile) {
+    RunStatementFile(s, o);
   } else {
-    RunStatement(s);
+    RunStatement(s, o);
   }
-  s.messages.Terminate(s.exitLevel);
+  s.messages.Terminate(end.exitLevel);
 }
 
 }  // namespace vesk

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/test_support.h"
+#include "core/test_support.h"
 
 namespace vesk {
 namespace {

@@ -1,6 +1,6 @@
 #include "driver/option_scanner.h"
 
-#include "driver/messages.h"
+#include "core/messages.h"
 #include "lang/splitter.h"
 
 namespace vesk {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/driver.h"
-#include "driver/test_support.h"
+#include "core/test_support.h"
 #include "lang/splitter.h"
 
 namespace vesk {

@@ -1,17 +1,20 @@
-// The end of every assignment: store the result in the master environment
-// (unless -n), print it (-p), and turn it into the exit code (-e).
+// Storing a variable in the master environment, as SET does.
 #ifndef VESK_ENV_ASSIGNMENT_H_
 #define VESK_ENV_ASSIGNMENT_H_
 
 #include <string_view>
 
+#include "env/master_environment.h"
+
 namespace vesk {
 
-struct Session;
+class Platform;
 
-// Assigns `value` to the variable `target` (as the statement spells it);
-// an empty value deletes it.  Problems are warnings; the run goes on.
-void AssignVariable(Session& s, std::string_view target, std::string_view value);
+// Stores `value` under `name` (already upper-cased); an empty value deletes
+// the variable.  The variable is removed first, so one that is set again
+// moves to the end of the block.  kSetDone, or the status of the step that
+// failed (the block is then as that step left it).
+SetStatus StoreVariable(Platform& platform, std::string_view name, std::string_view value);
 
 }  // namespace vesk
 

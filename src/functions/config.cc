@@ -1,4 +1,4 @@
-#include "driver/session.h"
+#include "core/session.h"
 #include "functions/function_table.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/session.h"
+#include "core/session.h"
 #include "functions/function_table.h"
 #include "values/calendar.h"
 #include "values/text.h"

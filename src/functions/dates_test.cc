@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/test_support.h"
+#include "functions/test_support.h"
 
 namespace vesk {
 namespace {

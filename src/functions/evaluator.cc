@@ -5,7 +5,7 @@
 // on the stack, where a later call of the same statement sees them.
 #include <string>
 
-#include "driver/session.h"
+#include "core/session.h"
 #include "functions/function_table.h"
 #include "values/text.h"
 #include "values/value.h"
@@ -47,7 +47,7 @@ bool CheckArguments(Session& s, int code) {
   // A scratch value of its own: a refused call must leave ArgFromEnd1..4
   // as they were.
   Value v;
-  if (s.optDebug) {
+  if (s.Tracing()) {
     s.messages.DebugLine(std::string("       Evaluate function ") + e.name +
                          " (mina=" + std::to_string(e.mina) + ", maxa=" +
                          std::to_string(e.maxa) + ", atyp=" + e.atyp + ")");

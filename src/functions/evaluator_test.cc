@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/test_support.h"
+#include "functions/test_support.h"
 #include "functions/function_table.h"
 
 namespace vesk {
@@ -97,7 +97,7 @@ TEST_F(EvaluatorTest, RefusedCallKeepsItsArgumentsAndClassifiedValues) {
 }
 
 TEST_F(EvaluatorTest, DebugLinesComeAlsoForARefusedCall) {
-  s.optDebug = true;
+  s.messages.EnableDebugLines();
   EXPECT_EQ(Call(s, "IF", {"2", "a", "b"}), "?");
   s.messages.Console().Flush();
   EXPECT_EQ(f.platform.console,

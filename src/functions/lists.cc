@@ -3,7 +3,7 @@
 // report on them; chosen arguments come back unchanged as texts.
 #include <string>
 
-#include "driver/session.h"
+#include "core/session.h"
 #include "functions/function_table.h"
 #include "values/value.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/test_support.h"
+#include "functions/test_support.h"
 #include "functions/function_table.h"
 
 namespace vesk {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/session.h"
+#include "core/session.h"
 #include "functions/function_table.h"
 #include "values/stored_real.h"
 #include "values/value.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/session.h"
+#include "core/session.h"
 #include "functions/function_table.h"
 #include "values/text.h"
 #include "values/value.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/test_support.h"
+#include "functions/test_support.h"
 
 namespace vesk {
 namespace {

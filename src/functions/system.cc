@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/session.h"
+#include "core/session.h"
 #include "env/master_environment.h"
 #include "functions/function_table.h"
 #include "platform/platform.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/test_support.h"
+#include "functions/test_support.h"
 #include "env/master_environment.h"
 
 namespace vesk {

@@ -1,10 +1,10 @@
 #include "lang/actions.h"
 
-#include "driver/session.h"
-#include "env/assignment.h"
+#include "core/session.h"
 #include "functions/function_table.h"
 #include "values/operators.h"
 #include "values/text.h"
+#include "values/value.h"
 
 namespace vesk {
 
@@ -15,6 +15,11 @@ constexpr size_t kQueryNameLimit = 31;
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
+// "[Compare #4]", the trace name of a numbered operator.
+std::string NumberedName(const char* prefix, int n) {
+  return prefix + FormatInteger(n) + "]";
+}
+
 }  // namespace
 
 RuleActions::RuleActions(Session& s) : s_(s), texts_(s.parserTexts), scanner_(s, s.parserTexts) {
@@ -23,21 +28,36 @@ RuleActions::RuleActions(Session& s) : s_(s), texts_(s.parserTexts), scanner_(s,
 
 // Each operator returns a new text; the operand texts stay where they are
 // until the statement ends, so the views handed over remain valid.
-int RuleActions::Binary(BinaryOperator op, int left, int right) {
-  return texts_.Add(op(s_, texts_[left], texts_[right]));
+int RuleActions::Binary(const char* name, BinaryOperator op, int left, int right) {
+  if (s_.Tracing()) TraceOperator(s_, name, texts_[left], texts_[right]);
+  return texts_.Add(op(Records(), texts_[left], texts_[right]));
 }
 
-int RuleActions::Compare(int left, int right, int n) {
-  return texts_.Add(OpCompare(s_, texts_[left], texts_[right], n));
+int RuleActions::Compare(int left, int right, Relation relation) {
+  if (s_.Tracing()) {
+    TraceOperator(s_, NumberedName("[Compare #", static_cast<int>(relation)), texts_[left],
+                  texts_[right]);
+  }
+  return texts_.Add(OpCompare(Records(), texts_[left], texts_[right], relation));
 }
 
-int RuleActions::Logical(int left, int right, int n) {
-  return texts_.Add(OpLogical(s_, texts_[left], texts_[right], n));
+int RuleActions::Logical(int left, int right, Logic logic) {
+  if (s_.Tracing()) {
+    TraceOperator(s_, NumberedName("[Logical #", static_cast<int>(logic)), texts_[left],
+                  texts_[right]);
+  }
+  return texts_.Add(OpLogical(Records(), texts_[left], texts_[right], logic));
 }
 
-int RuleActions::Not(int operand) { return texts_.Add(OpNot(s_, texts_[operand])); }
+int RuleActions::Not(int operand) {
+  if (s_.Tracing()) TraceOperator(s_, "not", texts_[operand]);
+  return texts_.Add(OpNot(Records(), texts_[operand]));
+}
 
-int RuleActions::Negate(int operand) { return texts_.Add(OpNegate(s_, texts_[operand])); }
+int RuleActions::Negate(int operand) {
+  if (s_.Tracing()) TraceOperator(s_, "unary -", texts_[operand]);
+  return texts_.Add(OpNegate(Records(), texts_[operand]));
+}
 
 int RuleActions::Join(int left, int right) {
   // The left text is popped with this reduction: extend it in place.
@@ -58,13 +78,13 @@ void RuleActions::Push(int argument) {
 int RuleActions::EmptyText() { return texts_.Add(std::string_view()); }
 
 void RuleActions::Assign(int target, int value) {
-  if (s_.optDebug) TraceOperator(s_, "[Assignment]", texts_[target], texts_[value]);
-  AssignVariable(s_, texts_[target], texts_[value]);
+  if (s_.Tracing()) TraceOperator(s_, "[Assignment]", texts_[target], texts_[value]);
+  s_.statementEnd->AssignVariable(texts_[target], texts_[value]);
 }
 
 void RuleActions::Delete(int target) {
-  if (s_.optDebug) TraceOperator(s_, "[Deletion]", texts_[target]);
-  AssignVariable(s_, texts_[target], std::string_view());
+  if (s_.Tracing()) TraceOperator(s_, "[Deletion]", texts_[target]);
+  s_.statementEnd->AssignVariable(texts_[target], std::string_view());
 }
 
 void RuleActions::Query(int name) {
@@ -82,6 +102,21 @@ void RuleActions::Error(std::string_view message) {
   } else {
     s_.WarnInLine(message);
   }
+}
+
+void TraceOperator(Session& s, std::string_view name, std::string_view first) {
+  if (!s.Tracing()) return;
+  std::string line = "       Evaluate intrinsic function ";
+  line += name;
+  s.messages.DebugLine(line);
+  s.messages.DebugLine(TraceValue(1, Classify(first)));
+}
+
+void TraceOperator(Session& s, std::string_view name, std::string_view first,
+                   std::string_view second) {
+  if (!s.Tracing()) return;
+  TraceOperator(s, name, first);
+  s.messages.DebugLine(TraceValue(2, Classify(second)));
 }
 
 std::string OwnVariable(Session& s, std::string_view name) {

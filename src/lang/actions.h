@@ -12,14 +12,22 @@
 #include <string>
 #include <string_view>
 
+#include "core/session.h"
+#include "core/text_pool.h"
 #include "lang/scanner.h"
-#include "lang/text_pool.h"
+#include "values/operators.h"
 
 namespace vesk {
 
-struct Session;
 
-using BinaryOperator = std::string (*)(Session&, std::string_view, std::string_view);
+// The step of a binary operator.
+using BinaryOperator = std::string (*)(Operands, std::string_view, std::string_view);
+
+// The trace of an operator: "       Evaluate intrinsic function NAME" and one
+// TraceValue line per operand.  Writes only when the -* traces are on.
+void TraceOperator(Session& s, std::string_view name, std::string_view first);
+void TraceOperator(Session& s, std::string_view name, std::string_view first,
+                   std::string_view second);
 
 class RuleActions {
  public:
@@ -31,12 +39,13 @@ class RuleActions {
   // yylex.
   int Lex(int* value) { return scanner_.Next(value); }
 
-  // expr: expr op expr, for the arithmetic operators.
-  int Binary(BinaryOperator op, int left, int right);
-  // expr: expr cmp expr; n = 0 "=", 1 NE, 2 "<", 3 LE, 4 ">", 5 GE.
-  int Compare(int left, int right, int n);
-  // expr: expr logic expr; n = 0 AND, 1 OR, 2 NAND, 3 NOR, 4 XOR.
-  int Logical(int left, int right, int n);
+  // expr: expr op expr, for the arithmetic operators; `name` is the
+  // operator's name in the trace.
+  int Binary(const char* name, BinaryOperator op, int left, int right);
+  // expr: expr cmp expr.
+  int Compare(int left, int right, Relation relation);
+  // expr: expr logic expr.
+  int Logical(int left, int right, Logic logic);
   int Not(int operand);     // expr: NOT expr
   int Negate(int operand);  // expr: "-" expr
   // expr: TEXT TEXT, the two texts joined without a separator.
@@ -49,7 +58,7 @@ class RuleActions {
   // arg: (empty).
   int EmptyText();
 
-  // statement: TEXT assignop expr.
+  // statement: TEXT assignop expr: hands the result to the statement's end.
   void Assign(int target, int value);
   // statement: TEXT assignop.
   void Delete(int target);
@@ -61,6 +70,8 @@ class RuleActions {
   void Error(std::string_view message);
 
  private:
+  Operands Records() { return {s_.argFromEnd[1], s_.argFromEnd[0]}; }
+
   Session& s_;
   TextPool& texts_;
   Scanner scanner_;

@@ -29,7 +29,7 @@
 }
 
 %code {
-#include "driver/session.h"
+#include "core/session.h"
 #include "lang/parser.h"
 #include "values/operators.h"
 
@@ -90,24 +90,24 @@ assignop
   ;
 
 expr
-  : expr AND expr            { $$ = act.Logical($1, $3, 0); }
-  | expr OR expr             { $$ = act.Logical($1, $3, 1); }
-  | expr NAND expr           { $$ = act.Logical($1, $3, 2); }
-  | expr NOR expr            { $$ = act.Logical($1, $3, 3); }
-  | expr XOR expr            { $$ = act.Logical($1, $3, 4); }
-  | expr '=' expr            { $$ = act.Compare($1, $3, 0); }
-  | expr '<' expr            { $$ = act.Compare($1, $3, 2); }
-  | expr '>' expr            { $$ = act.Compare($1, $3, 4); }
-  | expr NE expr             { $$ = act.Compare($1, $3, 1); }
-  | expr LE expr             { $$ = act.Compare($1, $3, 3); }
-  | expr GE expr             { $$ = act.Compare($1, $3, 5); }
-  | expr '+' expr            { $$ = act.Binary(vesk::OpAdd, $1, $3); }
-  | expr '-' expr            { $$ = act.Binary(vesk::OpSubtract, $1, $3); }
-  | expr '*' prefix          { $$ = act.Binary(vesk::OpMultiply, $1, $3); }
-  | expr '/' prefix          { $$ = act.Binary(vesk::OpDivide, $1, $3); }
-  | expr '%' prefix          { $$ = act.Binary(vesk::OpMod, $1, $3); }
-  | expr '^' prefix          { $$ = act.Binary(vesk::OpPower, $1, $3); }
-  | expr DIV prefix          { $$ = act.Binary(vesk::OpDiv, $1, $3); }
+  : expr AND expr            { $$ = act.Logical($1, $3, vesk::Logic::kAnd); }
+  | expr OR expr             { $$ = act.Logical($1, $3, vesk::Logic::kOr); }
+  | expr NAND expr           { $$ = act.Logical($1, $3, vesk::Logic::kNand); }
+  | expr NOR expr            { $$ = act.Logical($1, $3, vesk::Logic::kNor); }
+  | expr XOR expr            { $$ = act.Logical($1, $3, vesk::Logic::kXor); }
+  | expr '=' expr            { $$ = act.Compare($1, $3, vesk::Relation::kEqual); }
+  | expr '<' expr            { $$ = act.Compare($1, $3, vesk::Relation::kLess); }
+  | expr '>' expr            { $$ = act.Compare($1, $3, vesk::Relation::kGreater); }
+  | expr NE expr             { $$ = act.Compare($1, $3, vesk::Relation::kNotEqual); }
+  | expr LE expr             { $$ = act.Compare($1, $3, vesk::Relation::kLessOrEqual); }
+  | expr GE expr             { $$ = act.Compare($1, $3, vesk::Relation::kGreaterOrEqual); }
+  | expr '+' expr            { $$ = act.Binary("+", vesk::OpAdd, $1, $3); }
+  | expr '-' expr            { $$ = act.Binary("-", vesk::OpSubtract, $1, $3); }
+  | expr '*' prefix          { $$ = act.Binary("*", vesk::OpMultiply, $1, $3); }
+  | expr '/' prefix          { $$ = act.Binary("/", vesk::OpDivide, $1, $3); }
+  | expr '%' prefix          { $$ = act.Binary("mod", vesk::OpMod, $1, $3); }
+  | expr '^' prefix          { $$ = act.Binary("^", vesk::OpPower, $1, $3); }
+  | expr DIV prefix          { $$ = act.Binary("div", vesk::OpDiv, $1, $3); }
   | prefix
   ;
 

@@ -4,7 +4,10 @@
 
 #include <string>
 
-#include "driver/test_support.h"
+#include "core/test_support.h"
+// The results are shown the way -n shows them, by the driver's own end of
+// an assignment.
+#include "driver/statement_end.h"
 
 namespace vesk {
 namespace {
@@ -17,8 +20,9 @@ using testing::FakeSession;
 class ParserTest : public ::testing::Test {
  protected:
   ParserTest() {
-    s.optNoSet = true;
-    s.optPrint = true;
+    options.optNoSet = true;
+    options.optPrint = true;
+    s.statementEnd = &end;
   }
 
   int Parse(std::string_view statement) {
@@ -42,7 +46,7 @@ class ParserTest : public ::testing::Test {
   // The order of the traced operations and warnings on the console, one
   // word each: "* + [Assignment]", "PI !syntax".
   std::string Trace(std::string_view statement) {
-    s.optDebug = true;
+    s.messages.EnableDebugLines();
     f.platform.console.clear();
     Parse(statement);
     std::string trace;
@@ -71,6 +75,8 @@ class ParserTest : public ::testing::Test {
 
   FakeSession f;
   Session& s = f.session;
+  Options options;
+  AssignmentEnd end{s, options};
 };
 
 TEST_F(ParserTest, Grouping) {
@@ -178,7 +184,7 @@ TEST_F(ParserTest, EvaluationOrder) {
 }
 
 TEST_F(ParserTest, AssignmentTraceShowsBothOperands) {
-  s.optDebug = true;
+  s.messages.EnableDebugLines();
   Parse("x = 42");
   EXPECT_EQ(f.platform.console,
             "       Evaluate intrinsic function [Assignment]\n"

@@ -24,7 +24,7 @@
 
 #include <array>
 
-#include "driver/session.h"
+#include "core/session.h"
 #include "functions/function_table.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "lang/text_pool.h"
+#include "core/text_pool.h"
 
 namespace vesk {
 

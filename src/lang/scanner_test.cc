@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/test_support.h"
+#include "core/test_support.h"
 #include "functions/function_table.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
-// The operators.  Each one classifies its operands into two value records
-// of the session (ArgFromEnd2 and ArgFromEnd1), so that after the first few
-// statements an operation allocates only its result text; no operator calls
-// another while it holds them.
+// The operators.  Each one classifies its operands into the two value
+// records the caller lends it, so that after the first few statements an
+// operation allocates only its result text; no operator calls another while
+// it holds them.
 //
 // Integer arithmetic is done on unsigned 32-bit numbers, whose wrap-around
 // the language defines as its own (2147483647 + 1 is -2147483648); the one
@@ -11,7 +11,6 @@
 
 #include <cmath>
 
-#include "driver/session.h"
 #include "values/text.h"
 #include "values/value.h"
 
@@ -19,18 +18,11 @@ namespace vesk {
 
 namespace {
 
-// The operands are classified into the session's ArgFromEnd2 (left) and
-// ArgFromEnd1 (right), the records the function calls use as well.
-Value& Left(Session& s) { return s.argFromEnd[1]; }
-Value& Right(Session& s) { return s.argFromEnd[0]; }
-
-// Traces when asked to, then classifies both operands.
-ValueKind Prepare(Session& s, std::string_view name, std::string_view left,
-                  std::string_view right) {
-  if (s.optDebug) TraceOperator(s, name, left, right);
-  Classify(left, &Left(s));
-  Classify(right, &Right(s));
-  return CommonKind(Left(s).kind, Right(s).kind);
+// Classifies both operands.
+ValueKind Prepare(Operands o, std::string_view left, std::string_view right) {
+  Classify(left, &o.left);
+  Classify(right, &o.right);
+  return CommonKind(o.left.kind, o.right.kind);
 }
 
 bool IsInteger(ValueKind k) {
@@ -42,27 +34,27 @@ uint32_t Bits(int32_t n) { return static_cast<uint32_t>(n); }
 
 std::string RealText(bool ok, StoredReal r) { return ok ? FormatReal(r) : "?"; }
 
-bool RelationHolds(int n, int order) {
-  switch (n) {
-    case 0: return order == 0;
-    case 1: return order != 0;
-    case 2: return order < 0;
-    case 3: return order <= 0;
-    case 4: return order > 0;
+bool RelationHolds(Relation r, int order) {
+  switch (r) {
+    case Relation::kEqual: return order == 0;
+    case Relation::kNotEqual: return order != 0;
+    case Relation::kLess: return order < 0;
+    case Relation::kLessOrEqual: return order <= 0;
+    case Relation::kGreater: return order > 0;
     default: return order >= 0;
   }
 }
 
 // Reals within the tolerance count as equal, also for <=, >= and their
 // negations.
-bool RealRelationHolds(int n, Extended a, Extended b) {
+bool RealRelationHolds(Relation r, Extended a, Extended b) {
   bool approx = NearlyEqual(a, b);
-  switch (n) {
-    case 0: return approx;
-    case 1: return !approx;
-    case 2: return !approx && a < b;
-    case 3: return approx || a < b;
-    case 4: return !approx && a > b;
+  switch (r) {
+    case Relation::kEqual: return approx;
+    case Relation::kNotEqual: return !approx;
+    case Relation::kLess: return !approx && a < b;
+    case Relation::kLessOrEqual: return approx || a < b;
+    case Relation::kGreater: return !approx && a > b;
     default: return approx || a > b;
   }
 }
@@ -103,169 +95,147 @@ bool PowerMagnitude(Extended x, uint32_t n, bool bounded, Extended* result) {
   return true;
 }
 
-std::string NumberedName(const char* prefix, int n) {
-  return prefix + FormatInteger(n) + "]";
-}
-
 }  // namespace
 
-std::string OpAdd(Session& s, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(s, "+", left, right);
+std::string OpAdd(Operands o, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(o, left, right);
   if (k == ValueKind::kString) {
-    std::string out = Left(s).text;
-    out += Right(s).text;
+    std::string out = o.left.text;
+    out += o.right.text;
     CutText(&out);
     return out;
   }
   if (k == ValueKind::kReal) {
-    return FormatRealResult(Left(s).realValue.value() + Right(s).realValue.value());
+    return FormatRealResult(o.left.realValue.value() + o.right.realValue.value());
   }
-  return FormatInteger(Wrap(Bits(Left(s).intValue) + Bits(Right(s).intValue)));
+  return FormatInteger(Wrap(Bits(o.left.intValue) + Bits(o.right.intValue)));
 }
 
-std::string OpSubtract(Session& s, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(s, "-", left, right);
+std::string OpSubtract(Operands o, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(o, left, right);
   if (k == ValueKind::kString) {
-    std::string out = Left(s).text;
-    ReplaceAll(Right(s).text, "", &out);
+    std::string out = o.left.text;
+    ReplaceAll(o.right.text, "", &out);
     return out;
   }
   if (k == ValueKind::kReal) {
-    return FormatRealResult(Left(s).realValue.value() - Right(s).realValue.value());
+    return FormatRealResult(o.left.realValue.value() - o.right.realValue.value());
   }
-  return FormatInteger(Wrap(Bits(Left(s).intValue) - Bits(Right(s).intValue)));
+  return FormatInteger(Wrap(Bits(o.left.intValue) - Bits(o.right.intValue)));
 }
 
-std::string OpMultiply(Session& s, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(s, "*", left, right);
+std::string OpMultiply(Operands o, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(o, left, right);
   if (k == ValueKind::kString) return "?";
   if (k == ValueKind::kReal) {
-    return FormatRealResult(Left(s).realValue.value() * Right(s).realValue.value());
+    return FormatRealResult(o.left.realValue.value() * o.right.realValue.value());
   }
-  return FormatInteger(Wrap(Bits(Left(s).intValue) * Bits(Right(s).intValue)));
+  return FormatInteger(Wrap(Bits(o.left.intValue) * Bits(o.right.intValue)));
 }
 
-std::string OpDivide(Session& s, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(s, "/", left, right);
+std::string OpDivide(Operands o, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(o, left, right);
   // Integers divide as reals too: "7" / "2" is "3.5".
-  if (k == ValueKind::kString || Right(s).realValue.value() == 0) return "?";
-  return FormatRealResult(Left(s).realValue.value() / Right(s).realValue.value());
+  if (k == ValueKind::kString || o.right.realValue.value() == 0) return "?";
+  return FormatRealResult(o.left.realValue.value() / o.right.realValue.value());
 }
 
-std::string OpDiv(Session& s, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(s, "div", left, right);
-  int32_t a = Left(s).intValue;
-  int32_t b = Right(s).intValue;
+std::string OpDiv(Operands o, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(o, left, right);
+  int32_t a = o.left.intValue;
+  int32_t b = o.right.intValue;
   if (k == ValueKind::kString || b == 0) return "?";
   if (b == -1) return FormatInteger(Wrap(0u - Bits(a)));  // -2147483648 stays
   return FormatInteger(a / b);
 }
 
-std::string OpMod(Session& s, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(s, "mod", left, right);
-  int32_t a = Left(s).intValue;
-  int32_t b = Right(s).intValue;
+std::string OpMod(Operands o, std::string_view left, std::string_view right) {
+  ValueKind k = Prepare(o, left, right);
+  int32_t a = o.left.intValue;
+  int32_t b = o.right.intValue;
   if (k == ValueKind::kString || b == 0) return "?";
   if (b == -1) return "0";  // kIntMin % -1 would trap
   return FormatInteger(a % b);
 }
 
-std::string OpPower(Session& s, std::string_view base, std::string_view exponent) {
-  if (s.optDebug) TraceOperator(s, "^", base, exponent);
-  Classify(base, &Left(s));
-  if (Left(s).kind == ValueKind::kString) return "?";
-  Classify(exponent, &Right(s));
-  Extended x = Left(s).realValue.value();
+std::string OpPower(Operands o, std::string_view base, std::string_view exponent) {
+  Classify(base, &o.left);
+  if (o.left.kind == ValueKind::kString) return "?";
+  Classify(exponent, &o.right);
+  Extended x = o.left.realValue.value();
   StoredReal r;
-  switch (Right(s).kind) {
+  switch (o.right.kind) {
     case ValueKind::kString:
       return "?";
     case ValueKind::kReal:
       if (NearlyEqual(x, 0)) return "0";
       if (x < 0) return "?";
-      return RealText(PowerReal(x, Right(s).realValue.value(), &r), r);
+      return RealText(PowerReal(x, o.right.realValue.value(), &r), r);
     default:
-      return RealText(PowerInt(x, Right(s).intValue, &r), r);
+      return RealText(PowerInt(x, o.right.intValue, &r), r);
   }
 }
 
-std::string OpNegate(Session& s, std::string_view operand) {
-  if (s.optDebug) TraceOperator(s, "unary -", operand);
-  Classify(operand, &Left(s));
-  switch (Left(s).kind) {
+std::string OpNegate(Operands o, std::string_view operand) {
+  Classify(operand, &o.left);
+  switch (o.left.kind) {
     case ValueKind::kString:
-      return SwapCase(Left(s).text);
+      return SwapCase(o.left.text);
     case ValueKind::kReal:
-      return FormatRealResult(-Left(s).realValue.value());
+      return FormatRealResult(-o.left.realValue.value());
     default:
-      return FormatInteger(Wrap(0u - Bits(Left(s).intValue)));
+      return FormatInteger(Wrap(0u - Bits(o.left.intValue)));
   }
 }
 
-std::string OpCompare(Session& s, std::string_view left, std::string_view right, int n) {
-  ValueKind k = Prepare(s, NumberedName("[Compare #", n), left, right);
-  if (n < 0 || n > 5) return "?";
+std::string OpCompare(Operands o, std::string_view left, std::string_view right,
+                      Relation n) {
+  ValueKind k = Prepare(o, left, right);
   if (k == ValueKind::kString) {
-    return Truth(RelationHolds(n, Left(s).text.compare(Right(s).text)));
+    return Truth(RelationHolds(n, o.left.text.compare(o.right.text)));
   }
   if (k == ValueKind::kReal) {
-    return Truth(RealRelationHolds(n, Left(s).realValue.value(),
-                                   Right(s).realValue.value()));
+    return Truth(RealRelationHolds(n, o.left.realValue.value(),
+                                   o.right.realValue.value()));
   }
-  int32_t a = Left(s).intValue;
-  int32_t b = Right(s).intValue;
+  int32_t a = o.left.intValue;
+  int32_t b = o.right.intValue;
   return Truth(RelationHolds(n, (a > b) - (a < b)));
 }
 
-std::string OpLogical(Session& s, std::string_view left, std::string_view right, int n) {
-  ValueKind k = Prepare(s, NumberedName("[Logical #", n), left, right);
-  if (!IsInteger(k) || n < 0 || n > 4) return "?";
+std::string OpLogical(Operands o, std::string_view left, std::string_view right, Logic n) {
+  ValueKind k = Prepare(o, left, right);
+  if (!IsInteger(k)) return "?";
   // On 0 and 1 the bitwise forms are the truth tables, and the result of a
   // Boolean pair is again 0 or 1, so one formula serves both kinds.
-  uint32_t a = Bits(Left(s).intValue);
-  uint32_t b = Bits(Right(s).intValue);
+  uint32_t a = Bits(o.left.intValue);
+  uint32_t b = Bits(o.right.intValue);
   if (k == ValueKind::kBoolean) {
-    a = Left(s).boolValue ? 1 : 0;
-    b = Right(s).boolValue ? 1 : 0;
+    a = o.left.boolValue ? 1 : 0;
+    b = o.right.boolValue ? 1 : 0;
   }
   uint32_t mask = k == ValueKind::kBoolean ? 1u : ~0u;
   uint32_t r = 0;
   switch (n) {
-    case 0: r = a & b; break;
-    case 1: r = a | b; break;
-    case 2: r = a & (~b & mask); break;
-    case 3: r = a | (~b & mask); break;
+    case Logic::kAnd: r = a & b; break;
+    case Logic::kOr: r = a | b; break;
+    case Logic::kNand: r = a & (~b & mask); break;
+    case Logic::kNor: r = a | (~b & mask); break;
     default: r = a ^ b; break;
   }
   return FormatInteger(Wrap(r));
 }
 
-std::string OpNot(Session& s, std::string_view operand) {
-  if (s.optDebug) TraceOperator(s, "not", operand);
-  Classify(operand, &Left(s));
-  switch (Left(s).kind) {
+std::string OpNot(Operands o, std::string_view operand) {
+  Classify(operand, &o.left);
+  switch (o.left.kind) {
     case ValueKind::kBoolean:
-      return Truth(!Left(s).boolValue);
+      return Truth(!o.left.boolValue);
     case ValueKind::kInteger:
-      return FormatInteger(Wrap(~Bits(Left(s).intValue)));
+      return FormatInteger(Wrap(~Bits(o.left.intValue)));
     default:
       return "?";
   }
-}
-
-void TraceOperator(Session& s, std::string_view name, std::string_view first) {
-  if (!s.optDebug) return;
-  std::string line = "       Evaluate intrinsic function ";
-  line += name;
-  s.messages.DebugLine(line);
-  s.messages.DebugLine(TraceValue(1, Classify(first)));
-}
-
-void TraceOperator(Session& s, std::string_view name, std::string_view first,
-                   std::string_view second) {
-  if (!s.optDebug) return;
-  TraceOperator(s, name, first);
-  s.messages.DebugLine(TraceValue(2, Classify(second)));
 }
 
 bool PowerInt(Extended x, int32_t n, StoredReal* result) {

@@ -1,7 +1,7 @@
 // The operators of the language.  Each classifies its operands afresh,
 // chooses the arithmetic by their common kind and returns the result text;
-// none reports an error: a meaningless combination gives "?".  With the
-// debug option on, each first writes its trace lines on the console.
+// none reports an error: a meaningless combination gives "?".  Tracing is
+// the caller's: the rule actions write an operator's trace before calling it.
 #ifndef VESK_VALUES_OPERATORS_H_
 #define VESK_VALUES_OPERATORS_H_
 
@@ -9,33 +9,55 @@
 #include <string_view>
 
 #include "values/stored_real.h"
+#include "values/value.h"
 
 namespace vesk {
 
-struct Session;
+// The two records an operator classifies its operands into.  The caller
+// keeps them from call to call (the rule actions lend the records of the
+// function calls), so that after the first statements an operation
+// allocates only its result text.
+struct Operands {
+  Value& left;
+  Value& right;
+};
+
+// The relations of the comparison operators, numbered as the traces show
+// them ("[Compare #2]" is "<").
+enum class Relation : int {
+  kEqual = 0,
+  kNotEqual = 1,
+  kLess = 2,
+  kLessOrEqual = 3,
+  kGreater = 4,
+  kGreaterOrEqual = 5,
+};
+
+// The logical operators, numbered as the traces show them.
+enum class Logic : int {
+  kAnd = 0,
+  kOr = 1,
+  kNand = 2,
+  kNor = 3,
+  kXor = 4,
+};
 
 // Arithmetic: "+", "-", "*", "/", "div", "mod", "^", "unary -".
-std::string OpAdd(Session& s, std::string_view left, std::string_view right);
-std::string OpSubtract(Session& s, std::string_view left, std::string_view right);
-std::string OpMultiply(Session& s, std::string_view left, std::string_view right);
-std::string OpDivide(Session& s, std::string_view left, std::string_view right);
-std::string OpDiv(Session& s, std::string_view left, std::string_view right);
-std::string OpMod(Session& s, std::string_view left, std::string_view right);
-std::string OpPower(Session& s, std::string_view base, std::string_view exponent);
-std::string OpNegate(Session& s, std::string_view operand);
+std::string OpAdd(Operands o, std::string_view left, std::string_view right);
+std::string OpSubtract(Operands o, std::string_view left, std::string_view right);
+std::string OpMultiply(Operands o, std::string_view left, std::string_view right);
+std::string OpDivide(Operands o, std::string_view left, std::string_view right);
+std::string OpDiv(Operands o, std::string_view left, std::string_view right);
+std::string OpMod(Operands o, std::string_view left, std::string_view right);
+std::string OpPower(Operands o, std::string_view base, std::string_view exponent);
+std::string OpNegate(Operands o, std::string_view operand);
 
-// Comparison: n = 0 equal, 1 not equal, 2 less, 3 less or equal, 4 greater,
-// 5 greater or equal.  "1" or "0".
-std::string OpCompare(Session& s, std::string_view left, std::string_view right, int n);
-// Logic: n = 0 and, 1 or, 2 nand, 3 nor, 4 xor.
-std::string OpLogical(Session& s, std::string_view left, std::string_view right, int n);
-std::string OpNot(Session& s, std::string_view operand);
-
-// The trace of an operator: "       Evaluate intrinsic function NAME" and one
-// TraceValue line per operand.  Writes only when the debug option is on.
-void TraceOperator(Session& s, std::string_view name, std::string_view first);
-void TraceOperator(Session& s, std::string_view name, std::string_view first,
-                   std::string_view second);
+// Comparison and logic: "1" or "0" (logic on two integers gives their
+// bitwise result).
+std::string OpCompare(Operands o, std::string_view left, std::string_view right,
+                      Relation relation);
+std::string OpLogical(Operands o, std::string_view left, std::string_view right, Logic logic);
+std::string OpNot(Operands o, std::string_view operand);
 
 // x^n by square-and-multiply, each product rounded to StoredReal; for
 // n < 0, 1 / x^-n (x^-n then keeps the exponent range of the extended

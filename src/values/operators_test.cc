@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/test_support.h"
 #include "values/value.h"
 
 namespace vesk {
 namespace {
 
-using BinaryOp = std::string (*)(Session&, std::string_view, std::string_view);
+using BinaryOp = std::string (*)(Operands, std::string_view, std::string_view);
 
 struct BinaryCase {
   std::string_view left;
@@ -24,17 +23,12 @@ class OperatorsTest : public ::testing::Test {
  protected:
   void Check(const char* name, BinaryOp op, std::initializer_list<BinaryCase> table) {
     for (const BinaryCase& c : table) {
-      EXPECT_EQ(op(s(), c.left, c.right), c.result)
+      EXPECT_EQ(op(o(), c.left, c.right), c.result)
           << "'" << c.left << "' " << name << " '" << c.right << "'";
     }
   }
-  // The console as far as written.
-  std::string Console() {
-    s().messages.Console().Flush();
-    return fake.platform.console;
-  }
-  Session& s() { return fake.session; }
-  testing::FakeSession fake;
+  Operands o() { return {left_, right_}; }
+  Value left_, right_;
 };
 
 TEST_F(OperatorsTest, Add) {
@@ -51,7 +45,7 @@ TEST_F(OperatorsTest, Add) {
       {"1e38", "1e38", "?"},  // beyond the largest StoredReal
       {"1.7e38", "-1e38", "7.00000000000097473E+0037"},
   });
-  EXPECT_EQ(OpAdd(s(), std::string(200, 'a'), std::string(100, 'b')),
+  EXPECT_EQ(OpAdd(o(), std::string(200, 'a'), std::string(100, 'b')),
             std::string(200, 'a') + std::string(55, 'b'));
 }
 
@@ -165,7 +159,7 @@ TEST_F(OperatorsTest, Negate) {
       {"Abc\x87", "aBC\x80"},  // ç becomes Ç
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(OpNegate(s(), c.operand), c.result) << c.operand;
+  for (const Case& c : cases) EXPECT_EQ(OpNegate(o(), c.operand), c.result) << c.operand;
 }
 
 TEST_F(OperatorsTest, Compare) {
@@ -201,7 +195,7 @@ TEST_F(OperatorsTest, Compare) {
       {"?", 0, "?", "1"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(OpCompare(s(), c.left, c.right, c.n), c.result)
+    EXPECT_EQ(OpCompare(o(), c.left, c.right, static_cast<Relation>(c.n)), c.result)
         << "'" << c.left << "' #" << c.n << " '" << c.right << "'";
   }
 }
@@ -233,11 +227,12 @@ TEST_F(OperatorsTest, Logical) {
       {"$F0", 0, "$3C", "48"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(OpLogical(s(), c.left, c.right, c.n), c.result)
+    EXPECT_EQ(OpLogical(o(), c.left, c.right, static_cast<Logic>(c.n)), c.result)
         << "'" << c.left << "' #" << c.n << " '" << c.right << "'";
   }
   // Comparison results are Boolean and combine.
-  EXPECT_EQ(OpLogical(s(), OpCompare(s(), "2", "1", 4), OpCompare(s(), "3", "1", 4), 0), "1");
+  EXPECT_EQ(OpLogical(o(), OpCompare(o(), "2", "1", Relation::kGreater),
+                      OpCompare(o(), "3", "1", Relation::kGreater), Logic::kAnd), "1");
 }
 
 TEST_F(OperatorsTest, Not) {
@@ -248,64 +243,7 @@ TEST_F(OperatorsTest, Not) {
       {"0", "1"}, {"1", "0"}, {"5", "-6"}, {"-1", "0"},
       {"2147483647", "-2147483648"}, {"abc", "?"}, {"0.5", "?"}, {"", "?"},
   };
-  for (const Case& c : cases) EXPECT_EQ(OpNot(s(), c.operand), c.result) << c.operand;
-}
-
-TEST_F(OperatorsTest, NoTraceWithoutDebug) {
-  OpAdd(s(), "3", "a");
-  OpNot(s(), "1");
-  TraceOperator(s(), "+", "1", "2");
-  EXPECT_EQ(Console(), "");
-}
-
-TEST_F(OperatorsTest, TracesWithDebug) {
-  s().optDebug = true;
-  struct Case {
-    std::string (*run)(Session&);
-    std::string_view lines;
-  };
-  const Case cases[] = {
-      {[](Session& x) { return OpAdd(x, "3", "a"); },
-       "       Evaluate intrinsic function +\n"
-       "       Intg arg #1 is ('3';3;3;TRUE)\n"
-       "       Strg arg #2 is ('a';0;0;FALSE)\n"},
-      {[](Session& x) { return OpNegate(x, "2.5"); },
-       "       Evaluate intrinsic function unary -\n"
-       "       Real arg #1 is ('2.5';2.5;2;TRUE)\n"},
-      {[](Session& x) { return OpCompare(x, "1", "2", 4); },
-       "       Evaluate intrinsic function [Compare #4]\n"
-       "       Bool arg #1 is ('1';1;1;TRUE)\n"
-       "       Intg arg #2 is ('2';2;2;TRUE)\n"},
-      {[](Session& x) { return OpLogical(x, "0", "1", 3); },
-       "       Evaluate intrinsic function [Logical #3]\n"
-       "       Bool arg #1 is ('0';0;0;FALSE)\n"
-       "       Bool arg #2 is ('1';1;1;TRUE)\n"},
-      {[](Session& x) { return OpNot(x, "x"); },
-       "       Evaluate intrinsic function not\n"
-       "       Strg arg #1 is ('x';0;0;FALSE)\n"},
-      // The base is a text: the trace still shows both operands.
-      {[](Session& x) { return OpPower(x, "a", "2"); },
-       "       Evaluate intrinsic function ^\n"
-       "       Strg arg #1 is ('a';0;0;FALSE)\n"
-       "       Intg arg #2 is ('2';2;2;TRUE)\n"},
-  };
-  for (const Case& c : cases) {
-    fake.platform.console.clear();
-    c.run(s());
-    EXPECT_EQ(Console(), c.lines);
-  }
-  // Each named operator traces under its own name.
-  struct Named {
-    BinaryOp op;
-    const char* name;
-  };
-  for (const Named& n : {Named{OpSubtract, "-"}, Named{OpMultiply, "*"}, Named{OpDivide, "/"},
-                         Named{OpDiv, "div"}, Named{OpMod, "mod"}}) {
-    fake.platform.console.clear();
-    n.op(s(), "1", "1");
-    EXPECT_EQ(Console().substr(0, Console().find('\n')),
-              std::string("       Evaluate intrinsic function ") + n.name);
-  }
+  for (const Case& c : cases) EXPECT_EQ(OpNot(o(), c.operand), c.result) << c.operand;
 }
 
 TEST(PowerTest, PowerIntRoundsEveryProduct) {

@@ -1,10 +1,10 @@
-#include "env/assignment.h"
+#include "driver/statement_end.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "driver/test_support.h"
+#include "core/test_support.h"
 
 namespace vesk {
 namespace {
@@ -17,7 +17,7 @@ class AssignmentTest : public ::testing::Test {
   AssignmentTest() { f.platform.SetMasterEnvironment("PATH=C:\\DOS\0"s, 64); }
 
   void Assign(std::string_view target, std::string_view value) {
-    AssignVariable(s, target, value);
+    end.AssignVariable(target, value);
     s.messages.Console().Flush();
     s.messages.Output().Flush();
   }
@@ -28,6 +28,8 @@ class AssignmentTest : public ::testing::Test {
 
   FakeSession f;
   Session& s = f.session;
+  Options o;
+  AssignmentEnd end{s, o};
 };
 
 TEST_F(AssignmentTest, StoresUnderTheUpperCasedName) {
@@ -35,7 +37,7 @@ TEST_F(AssignmentTest, StoresUnderTheUpperCasedName) {
   EXPECT_EQ(Contents(), "PATH=C:\\DOS\0X=5\0\0"s);
   EXPECT_EQ(f.platform.output, "");
   EXPECT_EQ(f.platform.console, "");
-  EXPECT_EQ(s.exitLevel, 0);
+  EXPECT_EQ(end.exitLevel, 0);
 }
 
 TEST_F(AssignmentTest, ReplacedVariableMovesToTheEnd) {
@@ -57,11 +59,11 @@ TEST_F(AssignmentTest, ExitLevels) {
       {"Yes", 89},  {"", 0},      {"\xE9t\xE9", 233}, {"-2147483648", 255},
       {"255", 255}, {"-255", 255}, {"$FF", 255},
   };
-  s.optErrorLevel = true;
+  o.optErrorLevel = true;
   for (const auto& c : cases) {
-    s.exitLevel = 77;
+    end.exitLevel = 77;
     Assign("X", c.value);
-    EXPECT_EQ(s.exitLevel, c.level) << c.value;
+    EXPECT_EQ(end.exitLevel, c.level) << c.value;
   }
 }
 
@@ -79,14 +81,14 @@ TEST_F(AssignmentTest, PrintAndNoSet) {
   };
   for (const auto& c : cases) {
     f.platform.output.clear();
-    s.exitLevel = 0;
-    s.optNoSet = c.noSet;
-    s.optPrint = c.print;
-    s.optErrorLevel = c.errorLevel;
+    end.exitLevel = 0;
+    o.optNoSet = c.noSet;
+    o.optPrint = c.print;
+    o.optErrorLevel = c.errorLevel;
     std::string before = f.platform.MasterBytes();
     Assign("x", c.value);
     EXPECT_EQ(f.platform.output, c.output) << c.value;
-    EXPECT_EQ(s.exitLevel, c.level) << c.value;
+    EXPECT_EQ(end.exitLevel, c.level) << c.value;
     if (c.noSet) {
       EXPECT_EQ(f.platform.MasterBytes(), before);
       EXPECT_EQ(f.platform.writeBlockCalls, 0);
@@ -96,24 +98,24 @@ TEST_F(AssignmentTest, PrintAndNoSet) {
 
 TEST_F(AssignmentTest, ValueWithEqualsSignRemovesAndWarns) {
   Assign("X", "old");
-  s.optPrint = true;
-  s.optErrorLevel = true;
+  o.optPrint = true;
+  o.optErrorLevel = true;
   Assign("x", "a=b");
   EXPECT_EQ(f.platform.console, "VESK: Warning: Syntax error executing \"SET X=a=b\"!\n");
   EXPECT_EQ(Contents(), "PATH=C:\\DOS\0\0"s);
   EXPECT_EQ(f.platform.output, "");
-  EXPECT_EQ(s.exitLevel, 0);
+  EXPECT_EQ(end.exitLevel, 0);
 }
 
 TEST_F(AssignmentTest, NoRoomLeavesEverythingAsItWas) {
   f.platform.SetMasterEnvironment("PATH=C:\\DOS\0X=1\0"s, 21);  // 18 in use
   std::string before = f.platform.MasterBytes();
-  s.optErrorLevel = true;
+  o.optErrorLevel = true;
   s.lineNumber = 4;
   Assign("X", "2");  // even the removal needs 18 + 1 + 4 bytes
   EXPECT_EQ(f.platform.console, "VESK: Warning: Out of environment space in line 4!\n");
   EXPECT_EQ(f.platform.MasterBytes(), before);
-  EXPECT_EQ(s.exitLevel, 0);
+  EXPECT_EQ(end.exitLevel, 0);
 }
 
 TEST_F(AssignmentTest, NoMasterEnvironment) {

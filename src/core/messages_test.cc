@@ -1,8 +1,8 @@
-#include "driver/messages.h"
+#include "core/messages.h"
 
 #include <gtest/gtest.h>
 
-#include "driver/test_support.h"
+#include "core/test_support.h"
 
 namespace vesk {
 namespace {

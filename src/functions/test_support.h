@@ -1,39 +1,19 @@
-// Helpers for unit tests: a session on a fake platform, a way to push call
-// arguments, and a guard that turns the program's end into a value.
-#ifndef VESK_DRIVER_TEST_SUPPORT_H_
-#define VESK_DRIVER_TEST_SUPPORT_H_
+// Helpers for the function tests: pushing call arguments as the parser
+// does, and tables of calls with the texts they must give.
+#ifndef VESK_FUNCTIONS_TEST_SUPPORT_H_
+#define VESK_FUNCTIONS_TEST_SUPPORT_H_
 
-#include <functional>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "driver/session.h"
+#include "core/test_support.h"
 #include "functions/function_table.h"
-#include "platform/fake_platform.h"
 
 namespace vesk::testing {
-
-// A session on its own fake platform; the program name is "VESK".
-struct FakeSession {
-  FakeSession() : session(platform) { session.messages.Start("C:\\VESK.EXE"); }
-  FakePlatform platform;
-  Session session;
-};
-
-// Runs `body`; the exit code when it ended the program, else nullopt.
-inline std::optional<int> ExitCodeOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const FakeExit& e) {
-    return e.code;
-  }
-  return std::nullopt;
-}
 
 // Calls function `name` with the arguments as the parser would push them.
 inline std::string Call(Session& s, std::string_view name,
@@ -70,4 +50,4 @@ inline void RunCallTable(Session& s, const std::vector<CallCase>& table) {
 
 }  // namespace vesk::testing
 
-#endif  // VESK_DRIVER_TEST_SUPPORT_H_
+#endif  // VESK_FUNCTIONS_TEST_SUPPORT_H_

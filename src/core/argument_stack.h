@@ -1,8 +1,8 @@
 // The ArgumentStack: the pending arguments of function calls.  One flat
 // stack without per-call frames: a call sees every argument pushed since the
 // stack was last emptied.
-#ifndef VESK_LANG_ARGUMENT_STACK_H_
-#define VESK_LANG_ARGUMENT_STACK_H_
+#ifndef VESK_CORE_ARGUMENT_STACK_H_
+#define VESK_CORE_ARGUMENT_STACK_H_
 
 #include <array>
 #include <string>
@@ -47,4 +47,4 @@ class ArgumentStack {
 
 }  // namespace vesk
 
-#endif  // VESK_LANG_ARGUMENT_STACK_H_
+#endif  // VESK_CORE_ARGUMENT_STACK_H_

@@ -1,8 +1,8 @@
 // The program's voice: output channels, the word-wrapping paragraph writer,
 // and Fail / Warn / Terminate, through which every message and the end of
 // the program pass.
-#ifndef VESK_DRIVER_MESSAGES_H_
-#define VESK_DRIVER_MESSAGES_H_
+#ifndef VESK_CORE_MESSAGES_H_
+#define VESK_CORE_MESSAGES_H_
 
 #include <cstdint>
 #include <string>
@@ -92,4 +92,4 @@ class Messages {
 
 }  // namespace vesk
 
-#endif  // VESK_DRIVER_MESSAGES_H_
+#endif  // VESK_CORE_MESSAGES_H_

@@ -4,8 +4,8 @@
 // of 255 characters makes a few hundred texts at most); Reset makes every
 // slot free again before the next statement, and the slots keep their
 // storage, so a long run of statements allocates almost nothing.
-#ifndef VESK_LANG_TEXT_POOL_H_
-#define VESK_LANG_TEXT_POOL_H_
+#ifndef VESK_CORE_TEXT_POOL_H_
+#define VESK_CORE_TEXT_POOL_H_
 
 #include <string>
 #include <string_view>
@@ -45,4 +45,4 @@ class TextPool {
 
 }  // namespace vesk
 
-#endif  // VESK_LANG_TEXT_POOL_H_
+#endif  // VESK_CORE_TEXT_POOL_H_

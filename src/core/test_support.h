@@ -1,0 +1,37 @@
+// Helpers for unit tests: a session on a fake platform and a guard that
+// turns the program's end into a value.
+#ifndef VESK_CORE_TEST_SUPPORT_H_
+#define VESK_CORE_TEST_SUPPORT_H_
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "core/session.h"
+#include "platform/fake_platform.h"
+
+namespace vesk::testing {
+
+// A session on its own fake platform; the program name is "VESK".
+struct FakeSession {
+  FakeSession() : session(platform) { session.messages.Start("C:\\VESK.EXE"); }
+  FakePlatform platform;
+  Session session;
+};
+
+// Runs `body`; the exit code when it ended the program, else nullopt.
+inline std::optional<int> ExitCodeOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const FakeExit& e) {
+    return e.code;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vesk::testing
+
+#endif  // VESK_CORE_TEST_SUPPORT_H_

@@ -1,0 +1,30 @@
+// The end of every assignment: store the result in the master environment
+// (unless -n), print it (-p), and turn it into the exit code (-e).
+#ifndef VESK_DRIVER_STATEMENT_END_H_
+#define VESK_DRIVER_STATEMENT_END_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/session.h"
+#include "driver/options.h"
+
+namespace vesk {
+
+class AssignmentEnd : public StatementEnd {
+ public:
+  AssignmentEnd(Session& s, const Options& options) : s_(s), options_(options) {}
+
+  void AssignVariable(std::string_view target, std::string_view value) override;
+
+  // ExitLevel, 0..255: set by each assignment under -e.
+  uint16_t exitLevel = 0;
+
+ private:
+  Session& s_;
+  const Options& options_;
+};
+
+}  // namespace vesk
+
+#endif  // VESK_DRIVER_STATEMENT_END_H_

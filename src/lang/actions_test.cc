@@ -1,0 +1,86 @@
+#include "lang/actions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/test_support.h"
+#include "values/operators.h"
+
+namespace vesk {
+namespace {
+
+// Rule actions on operand texts put into the pool by hand.
+class ActionsTest : public ::testing::Test {
+ protected:
+  // The console as far as written.
+  std::string Console() {
+    s().messages.Console().Flush();
+    return fake.platform.console;
+  }
+  int T(std::string_view text) { return s().parserTexts.Add(text); }
+  Session& s() { return fake.session; }
+  testing::FakeSession fake;
+  RuleActions act{fake.session};
+};
+
+TEST_F(ActionsTest, NoTraceWithoutDebug) {
+  act.Binary("+", OpAdd, T("3"), T("a"));
+  act.Not(T("1"));
+  TraceOperator(s(), "+", "1", "2");
+  EXPECT_EQ(Console(), "");
+}
+
+TEST_F(ActionsTest, TracesWithDebug) {
+  s().messages.EnableDebugLines();
+  struct Case {
+    std::function<int()> run;
+    std::string_view lines;
+  };
+  const Case cases[] = {
+      {[&] { return act.Binary("+", OpAdd, T("3"), T("a")); },
+       "       Evaluate intrinsic function +\n"
+       "       Intg arg #1 is ('3';3;3;TRUE)\n"
+       "       Strg arg #2 is ('a';0;0;FALSE)\n"},
+      {[&] { return act.Negate(T("2.5")); },
+       "       Evaluate intrinsic function unary -\n"
+       "       Real arg #1 is ('2.5';2.5;2;TRUE)\n"},
+      {[&] { return act.Compare(T("1"), T("2"), Relation::kGreater); },
+       "       Evaluate intrinsic function [Compare #4]\n"
+       "       Bool arg #1 is ('1';1;1;TRUE)\n"
+       "       Intg arg #2 is ('2';2;2;TRUE)\n"},
+      {[&] { return act.Logical(T("0"), T("1"), Logic::kNor); },
+       "       Evaluate intrinsic function [Logical #3]\n"
+       "       Bool arg #1 is ('0';0;0;FALSE)\n"
+       "       Bool arg #2 is ('1';1;1;TRUE)\n"},
+      {[&] { return act.Not(T("x")); },
+       "       Evaluate intrinsic function not\n"
+       "       Strg arg #1 is ('x';0;0;FALSE)\n"},
+      // The base is a text: the trace still shows both operands.
+      {[&] { return act.Binary("^", OpPower, T("a"), T("2")); },
+       "       Evaluate intrinsic function ^\n"
+       "       Strg arg #1 is ('a';0;0;FALSE)\n"
+       "       Intg arg #2 is ('2';2;2;TRUE)\n"},
+  };
+  for (const Case& c : cases) {
+    fake.platform.console.clear();
+    c.run();
+    EXPECT_EQ(Console(), c.lines);
+  }
+  // Each named operator traces under its own name.
+  struct Named {
+    BinaryOperator op;
+    const char* name;
+  };
+  for (const Named& n : {Named{OpSubtract, "-"}, Named{OpMultiply, "*"}, Named{OpDivide, "/"},
+                         Named{OpDiv, "div"}, Named{OpMod, "mod"}}) {
+    fake.platform.console.clear();
+    act.Binary(n.name, n.op, T("1"), T("1"));
+    EXPECT_EQ(Console().substr(0, Console().find('\n')),
+              std::string("       Evaluate intrinsic function ") + n.name);
+  }
+}
+
+}  // namespace
+}  // namespace vesk
