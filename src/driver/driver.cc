@@ -69,7 +69,7 @@ void RunStatement(Session& s) {
 }
 
 void RunStatementFile(Session& s) {
-  std::unique_ptr<TextReader> file = s.platform.OpenText(s.statementFileName);
+  std::unique_ptr<TextReader> file = s.platform.OpenStatementFile(s.statementFileName);
   if (!file) s.Fail("Cannot open \"" + s.statementFileName + "\" for reading");
   for (;;) {
     LineStatus status = file->ReadLine(&s.statementText, kStatementLimit);
