@@ -72,7 +72,7 @@ void RunStatement(Session& s, const Options& o) {
 }
 
 void RunStatementFile(Session& s, const Options& o) {
-  std::unique_ptr<TextReader> file = s.platform.OpenText(o.statementFileName);
+  std::unique_ptr<TextReader> file = s.platform.OpenStatementFile(o.statementFileName);
   if (!file) s.Fail("Cannot open \"" + o.statementFileName + "\" for reading");
   for (;;) {
     LineStatus status = file->ReadLine(&s.statementText, kStatementLimit);

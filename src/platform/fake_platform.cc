@@ -4,33 +4,10 @@
 
 namespace vesk {
 
-namespace {
-
-class StringSource : public ByteSource {
- public:
-  StringSource(std::string data, bool failAtEnd)
-      : data_(std::move(data)), failAtEnd_(failAtEnd) {}
-  ssize_t Read(char* buffer, size_t size) override {
-    size_t n = std::min(size, data_.size() - position_);
-    if (n == 0 && failAtEnd_) return -1;  // a device error after the text
-    data_.copy(buffer, n, position_);
-    position_ += n;
-    return static_cast<ssize_t>(n);
-  }
-
- private:
-  std::string data_;
-  bool failAtEnd_;
-  size_t position_ = 0;
-};
-
-}  // namespace
-
 FakePlatform::FakePlatform() {
   now = DateTime{1996, 3, 5, 2, 7, 4, 9, 0};
   deviceInfo[0] = kDevCharacter | kDevConsoleInput;
   deviceInfo[1] = kDevCharacter | kDevConsoleOutput;
-  currentDirectories[3] = "";
 }
 
 void FakePlatform::SetMasterEnvironment(std::string_view contents,
@@ -91,33 +68,33 @@ bool FakePlatform::WriteBlock(uint16_t segment, std::string_view bytes) {
 
 void FakePlatform::EndBlockUpdate(uint16_t /*segment*/) { --openLocks; }
 
-int FakePlatform::CurrentDirectory(int drive, std::string* directory) {
-  if (drive == 0) drive = currentDrive;
-  auto it = currentDirectories.find(drive);
-  if (it == currentDirectories.end()) return kDosInvalidDrive;
-  *directory = it->second;
-  return kDosOk;
+std::unique_ptr<TextReader> FakePlatform::OpenTextFile(std::string_view dosPath) {
+  if (!dosPath.empty())
+    if (std::unique_ptr<TextReader> reader = drives.OpenTextFile(dosPath)) return reader;
+  return OpenStatementFile(dosPath);
 }
 
-bool FakePlatform::FreeSpace(int /*drive*/, DiskSpace* /*space*/) { return false; }
-
-int FakePlatform::FindFirst(std::string_view /*pattern*/, uint8_t /*attributes*/,
-                            DirEntry* /*entry*/) {
-  return kDosFileNotFound;
-}
-
-int FakePlatform::GetAttributes(std::string_view /*path*/, uint8_t* /*attributes*/) {
-  return kDosFileNotFound;
-}
-
-int FakePlatform::TryOpen(std::string_view path, bool /*readWrite*/) {
-  return files.count(std::string(path)) ? kDosOk : kDosFileNotFound;
-}
-
-std::unique_ptr<TextReader> FakePlatform::OpenText(std::string_view name) {
-  auto it = files.find(std::string(name));
+std::unique_ptr<TextReader> FakePlatform::OpenStatementFile(std::string_view hostName) {
+  auto it = files.find(std::string(hostName));
   if (it == files.end()) return nullptr;
-  return std::make_unique<LineReader>(std::make_unique<StringSource>(it->second, failingFiles.count(it->first) > 0));
+  return std::make_unique<LineReader>(
+      std::make_unique<StringSource>(it->second, failingFiles.count(it->first) > 0));
+}
+
+std::vector<std::string> FakePlatform::SearchPath() {
+  std::vector<std::string> path;
+  for (const std::string& entry : environment) {
+    if (entry.compare(0, 5, "PATH=") != 0) continue;
+    std::string_view value = std::string_view(entry).substr(5);
+    while (!value.empty()) {
+      size_t semicolon = value.find(';');
+      if (semicolon != 0) path.emplace_back(value.substr(0, semicolon));
+      if (semicolon == std::string_view::npos) break;
+      value.remove_prefix(semicolon + 1);
+    }
+    break;
+  }
+  return path;
 }
 
 bool FakePlatform::DeviceInformation(int handle, uint16_t* info) {

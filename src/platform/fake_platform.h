@@ -1,6 +1,7 @@
 // An in-memory platform for tests: settable command tail, environment,
-// clock, DOS version and process chain; text files held as strings; every
-// output recorded; Exit throws FakeExit so a test can see the exit code.
+// clock, DOS version and process chain; drives and files in an in-memory
+// tree; statement files held as strings; every output recorded; Exit
+// throws FakeExit so a test can see the exit code.
 #ifndef VESK_PLATFORM_FAKE_PLATFORM_H_
 #define VESK_PLATFORM_FAKE_PLATFORM_H_
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake_drive_tree.h"
 #include "platform/platform.h"
 
 namespace vesk {
@@ -49,12 +51,14 @@ class FakePlatform : public Platform {
   std::map<uint16_t, Process> processes;  // by PSP segment
   std::map<uint16_t, Block> blocks;       // by block segment
   bool failBlockWrites = false;           // WriteBlock answers false
-  std::map<std::string, std::string> files;  // text files by name; "" is stdin
+  // Text files by exact name: statement files by host name, "" standard
+  // input.  OpenTextFile looks here too when no file of the drive tree
+  // matches the DOS path.
+  std::map<std::string, std::string> files;
   std::set<std::string> failingFiles;        // these fail once their text is read
   std::map<int, uint16_t> deviceInfo;        // by handle; absent: query fails
   std::deque<int> keys;                      // ReadKey's answers
-  int currentDrive = 3;
-  std::map<int, std::string> currentDirectories;  // by drive number
+  FakeDriveTree drives;  // drives, directories, files, labels, free space
 
   // Sets up the usual chain: the program at ownPsp, its parent the primary
   // interpreter at shellPsp (its own parent), whose environment block at
@@ -88,14 +92,27 @@ class FakePlatform : public Platform {
   int BootDrive() override { return bootDrive; }
   DateTime Now() override { return now; }
   uint32_t TimerTicks() override { return ticks; }
-  int CurrentDrive() override { return currentDrive; }
-  int CurrentDirectory(int drive, std::string* directory) override;
-  bool FreeSpace(int drive, DiskSpace* space) override;
+  int CurrentDrive() override { return drives.CurrentDrive(); }
+  int CurrentDirectory(int drive, std::string* directory) override {
+    return drives.CurrentDirectory(drive, directory);
+  }
+  int FreeSpace(int drive, DiskSpace* space) override {
+    return drives.FreeSpace(drive, space);
+  }
   int FindFirst(std::string_view pattern, uint8_t attributes,
-                DirEntry* entry) override;
-  int GetAttributes(std::string_view path, uint8_t* attributes) override;
-  int TryOpen(std::string_view path, bool readWrite) override;
-  std::unique_ptr<TextReader> OpenText(std::string_view name) override;
+                DirEntry* entry) override {
+    return drives.FindFirst(pattern, attributes, entry);
+  }
+  int GetAttributes(std::string_view path, uint8_t* attributes) override {
+    return drives.GetAttributes(path, attributes);
+  }
+  int TryOpen(std::string_view path, bool readWrite) override {
+    return drives.TryOpen(path, readWrite);
+  }
+  std::unique_ptr<TextReader> OpenTextFile(std::string_view dosPath) override;
+  std::unique_ptr<TextReader> OpenStatementFile(std::string_view hostName) override;
+  // The PATH of `environment`, split at ";" (DOS form already).
+  std::vector<std::string> SearchPath() override;
   bool DeviceInformation(int handle, uint16_t* info) override;
   void WriteConsole(std::string_view text) override { console += text; }
   void WriteOutput(std::string_view text) override { output += text; }

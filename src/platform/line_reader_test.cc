@@ -12,7 +12,7 @@ namespace {
 std::string Lines(const std::string& data) {
   FakePlatform p;
   p.files["f"] = data;
-  auto reader = p.OpenText("f");
+  auto reader = p.OpenStatementFile("f");
   std::string out, line;
   for (int guard = 0; guard < 100; ++guard) {
     LineStatus st = reader->ReadLine(&line, 10);
@@ -74,7 +74,7 @@ TEST(LineReader, LongLinesAcrossBuffersAreCut) {
   std::string big(100000, 'x');
   FakePlatform p;
   p.files["f"] = big + "\r\nnext\n";
-  auto reader = p.OpenText("f");
+  auto reader = p.OpenStatementFile("f");
   std::string line;
   EXPECT_EQ(reader->ReadLine(&line, 255), LineStatus::kLine);
   EXPECT_EQ(line, big.substr(0, 255));

@@ -79,7 +79,7 @@ struct DirEntry {
   uint16_t time = 0;  // packed DOS time: hhhhhmmmmmmsssss (seconds / 2)
   uint16_t date = 0;  // packed DOS date: yyyyyyymmmmddddd (years from 1980)
   uint64_t size = 0;
-  std::string name;  // as DOS shows it, at most 12 characters
+  std::string name;  // as the host has it; a label in 8.3 form
 };
 
 // Free and total bytes of a drive, in 64 bits (today's disks overflow the
@@ -164,27 +164,43 @@ class Platform {
   virtual uint32_t TimerTicks() = 0;
 
   // --- drives and files -----------------------------------------------------
-  // Current drive number, 1 for A; 0 when it cannot be told.
+  // Every file service answers a DOS error code: kDosOk, kDosFileNotFound,
+  // kDosPathNotFound, kDosAccessDenied (also for a directory opened as a
+  // file, or a path the host will not let the user search) or
+  // kDosInvalidDrive.  Drive numbers are 1 for A; 0 is the current drive.
+  // Paths are DOS paths on the mapped drives ("C:\WORK\X.TXT", "X.TXT",
+  // "..\Y"); "\" and "/" both separate, names match without case.
+  //
+  // Current drive number; 0 when it cannot be told.
   virtual int CurrentDrive() = 0;
-  // Current directory of a drive (0 = current drive), without drive and
-  // leading "\" ("WORK\SUB", "" at the root).  A DOS error code on failure.
+  // Current directory of a drive, without drive and leading "\"
+  // ("WORK\SUB", "" at the root).
   virtual int CurrentDirectory(int drive, std::string* directory) = 0;
-  // Free and total bytes of a drive (0 = current); false for an invalid drive.
-  virtual bool FreeSpace(int drive, DiskSpace* space) = 0;
+  // Free and total bytes of a drive.
+  virtual int FreeSpace(int drive, DiskSpace* space) = 0;
   // First directory entry matching a DOS pattern (with * and ?) whose
-  // attributes fit `attributes` as DOS find-first does.  A DOS error code.
+  // attributes fit `attributes` as DOS find-first does; with
+  // kAttrVolumeLabel alone, only the volume label of a drive's root.
   virtual int FindFirst(std::string_view pattern, uint8_t attributes,
                         DirEntry* entry) = 0;
-  // Attributes of a path.  A DOS error code.
+  // Attributes of a path (no wildcards).
   virtual int GetAttributes(std::string_view path, uint8_t* attributes) = 0;
   // Tries to open a file as DOS would (read-only, or read/write when
-  // `readWrite`) and closes it again at once; nothing is ever created,
-  // truncated or written.  A DOS error code: 0 opened, 2 not found,
-  // 5 access denied (also for a directory).
+  // `readWrite`) and closes it again at once.  Never blocks, and nothing is
+  // ever created, truncated or written: kDosOk opened (a FIFO or device
+  // answers from its metadata and is never opened), kDosFileNotFound,
+  // kDosAccessDenied (no permission, a directory, a socket).
   virtual int TryOpen(std::string_view path, bool readWrite) = 0;
-  // Opens a text file for reading; the empty name is standard input.  Null
-  // when it cannot be opened.
-  virtual std::unique_ptr<TextReader> OpenText(std::string_view name) = 0;
+  // Opens a text file by DOS path through the drive mapping (CONFIG.SYS,
+  // LINE files); the empty name is standard input.  Only a regular file
+  // opens.  Null when it cannot be opened.
+  virtual std::unique_ptr<TextReader> OpenTextFile(std::string_view dosPath) = 0;
+  // Opens the statement file of -f by its host name; the empty name is
+  // standard input.  Null when it cannot be opened or is a directory.
+  virtual std::unique_ptr<TextReader> OpenStatementFile(std::string_view hostName) = 0;
+  // The program's own search path (its PATH) as DOS directories, in order
+  // ("C:\USR\BIN"); empty elements and elements under no drive left out.
+  virtual std::vector<std::string> SearchPath() = 0;
 
   // --- devices --------------------------------------------------------------
   // Device information word of standard handle 0 (input) or 1 (output), as

@@ -18,4 +18,16 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+FdSource::~FdSource() {
+  if (owned_) ::close(fd_);
+}
+
+ssize_t FdSource::Read(char* buffer, size_t size) {
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer, size);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
 }  // namespace vesk

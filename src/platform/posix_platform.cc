@@ -23,80 +23,11 @@ namespace {
 
 constexpr size_t kTailLimit = 127;
 
-class FdSource : public ByteSource {
- public:
-  FdSource(int fd, bool owned) : fd_(fd), owned_(owned) {}
-  ~FdSource() override {
-    if (owned_) ::close(fd_);
-  }
-  ssize_t Read(char* buffer, size_t size) override {
-    for (;;) {
-      ssize_t n = ::read(fd_, buffer, size);
-      if (n < 0 && errno == EINTR) continue;
-      return n;
-    }
-  }
-
- private:
-  int fd_;
-  bool owned_;
-};
-
-// A directory without a trailing "/" (the root stays "/").
-std::string WithoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Is `root` a directory prefix of `path` (both absolute, no trailing "/")?
-bool UnderRoot(std::string_view path, std::string_view root) {
-  if (root == "/") return true;
-  if (path.substr(0, root.size()) != root) return false;
-  return path.size() == root.size() || path[root.size()] == '/';
-}
-
-// The part of `path` below `root`, with "\" separators and no leading one.
-std::string BelowRoot(std::string_view path, std::string_view root) {
-  std::string rest(root == "/" ? path.substr(1) : path.substr(root.size()));
-  if (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-  for (char& c : rest)
-    if (c == '/') c = '\\';
-  return rest;
-}
-
-// The mapped drive whose root is the longest prefix of an absolute host
-// path, 0 for none.
-int DriveOfHostPath(const HostSettings& settings, std::string_view path) {
-  int best = 0;
-  size_t bestLength = 0;
-  for (int i = 0; i < 26; ++i) {
-    const std::string& root = settings.driveRoots[i];
-    if (root.empty() || !UnderRoot(path, root)) continue;
-    if (best == 0 || root.size() > bestLength) {
-      best = i + 1;
-      bestLength = root.size();
-    }
-  }
-  return best;
-}
-
-bool ReadWorkingDirectory(std::string* cwd) {
-  char buffer[4096];
-  if (::getcwd(buffer, sizeof buffer) == nullptr) return false;
-  *cwd = WithoutTrailingSlash(buffer);
-  return true;
-}
-
 }  // namespace
 
 HostSettings HostSettings::Read(char** env) {
   HostSettings s;
-  s.driveRoots[2] = "/";
+  s.drives.SetRoot(3, "/");
   for (char** e = env; e != nullptr && *e != nullptr; ++e) {
     std::string_view entry(*e);
     if (entry.substr(0, 5) != "VESK_") continue;
@@ -113,12 +44,7 @@ HostSettings HostSettings::Read(char** env) {
     if (name == "VESK_MASTER") {
       s.masterPath = value;
     } else if (int d = letterOf("VESK_DRIVE_"); d >= 0) {
-      if (!value.empty() && value[0] == '/' && IsDirectory(value)) {
-        char resolved[4096];
-        s.driveRoots[d] = WithoutTrailingSlash(
-            ::realpath(value.c_str(), resolved) ? resolved : value);
-      } else {
-        s.driveRoots[d].clear();
+      if (!s.drives.MapHostDirectory(d + 1, value)) {
         s.notes.push_back(std::string(name) + " is not a directory: drive " +
                           static_cast<char>('A' + d) + ": is not mapped");
       }
@@ -154,7 +80,10 @@ HostSettings HostSettings::Read(char** env) {
 }
 
 PosixPlatform::PosixPlatform(int argc, char** argv)
-    : argc_(argc), argv_(argv), settings_(HostSettings::Read(environ)) {}
+    : argc_(argc),
+      argv_(argv),
+      settings_(HostSettings::Read(environ)),
+      files_(settings_.drives, settings_.labels) {}
 
 std::string PosixPlatform::CommandTail() {
   std::string tail;
@@ -181,16 +110,11 @@ std::string PosixPlatform::OwnPath() {
       if (c == '/') c = '\\';
     return path;
   }
-  int drive = DriveOfHostPath(settings_, path);
-  if (drive == 0) {
-    for (char& c : path)
-      if (c == '/') c = '\\';
-    return path;
-  }
-  std::string dos(1, static_cast<char>('A' + drive - 1));
-  dos += ":\\";
-  dos += BelowRoot(path, settings_.driveRoots[drive - 1]);
-  return dos;
+  std::string dos;
+  if (settings_.drives.ToDosPath(path, &dos)) return dos;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
 }
 
 const std::vector<std::string>& PosixPlatform::OwnEnvironment() {
@@ -241,41 +165,10 @@ uint32_t PosixPlatform::TimerTicks() {
   return TicksAtMicrosecond(micros);
 }
 
-int PosixPlatform::CurrentDrive() {
-  std::string cwd;
-  if (!ReadWorkingDirectory(&cwd)) return 0;
-  return DriveOfHostPath(settings_, cwd);
-}
-
-int PosixPlatform::CurrentDirectory(int drive, std::string* directory) {
-  int current = CurrentDrive();
-  if (drive == 0) drive = current;
-  if (drive < 1 || drive > 26 || settings_.driveRoots[drive - 1].empty())
-    return kDosInvalidDrive;
-  if (drive != current) {
-    directory->clear();  // other drives stand at their root
-    return kDosOk;
-  }
-  std::string cwd;
-  if (!ReadWorkingDirectory(&cwd)) return kDosPathNotFound;
-  *directory = BelowRoot(cwd, settings_.driveRoots[drive - 1]);
-  return kDosOk;
-}
-
-bool PosixPlatform::FreeSpace(int drive, DiskSpace* space) {
-  if (drive == 0) drive = CurrentDrive();
-  if (drive < 1 || drive > 26 || settings_.driveRoots[drive - 1].empty()) return false;
-  struct statvfs st;
-  if (::statvfs(settings_.driveRoots[drive - 1].c_str(), &st) != 0) return false;
-  space->free = static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
-  space->total = static_cast<uint64_t>(st.f_blocks) * st.f_frsize;
-  return true;
-}
-
-std::unique_ptr<TextReader> PosixPlatform::OpenText(std::string_view name) {
-  if (name.empty())
+std::unique_ptr<TextReader> PosixPlatform::OpenStatementFile(std::string_view hostName) {
+  if (hostName.empty())
     return std::make_unique<LineReader>(std::make_unique<FdSource>(0, false));
-  std::string path(name);
+  std::string path(hostName);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return nullptr;
   struct stat st;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/drive_map.h"
 #include "platform/platform.h"
+#include "platform/posix_drive_tree.h"
 
 namespace vesk {
 
@@ -18,7 +20,7 @@ class BlockFile;
 // The host settings, read once.
 struct HostSettings {
   std::string masterPath;                 // VESK_MASTER, "" for none
-  std::array<std::string, 26> driveRoots;  // host directory per letter, "" unmapped
+  DriveMap drives;                         // VESK_DRIVE_x
   int bootDrive = 3;                       // VESK_BOOTDRIVE
   DosVersion version;                      // VESK_DOSVER
   std::array<std::string, 26> labels;      // VESK_LABEL_x
@@ -53,12 +55,14 @@ class PosixPlatform : public Platform {
   uint32_t TimerTicks() override;
   int CurrentDrive() override;
   int CurrentDirectory(int drive, std::string* directory) override;
-  bool FreeSpace(int drive, DiskSpace* space) override;
+  int FreeSpace(int drive, DiskSpace* space) override;
   int FindFirst(std::string_view pattern, uint8_t attributes,
                 DirEntry* entry) override;
   int GetAttributes(std::string_view path, uint8_t* attributes) override;
   int TryOpen(std::string_view path, bool readWrite) override;
-  std::unique_ptr<TextReader> OpenText(std::string_view name) override;
+  std::unique_ptr<TextReader> OpenTextFile(std::string_view dosPath) override;
+  std::unique_ptr<TextReader> OpenStatementFile(std::string_view hostName) override;
+  std::vector<std::string> SearchPath() override;
   bool DeviceInformation(int handle, uint16_t* info) override;
   void WriteConsole(std::string_view text) override;
   void WriteOutput(std::string_view text) override;
@@ -79,6 +83,7 @@ class PosixPlatform : public Platform {
   int argc_;
   char** argv_;
   HostSettings settings_;
+  PosixDriveTree files_;  // the drives and files (posix_files.cc)
   std::optional<std::vector<std::string>> environment_;
   int screenFd_ = -2;  // -2: not opened yet
 };

@@ -1,0 +1,131 @@
+#include "platform/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+TEST(DosPath, DrivePrefix) {
+  struct Case {
+    const char* path;
+    int drive;
+  };
+  const Case cases[] = {{"C:", 3},      {"c:\\x", 3}, {"a:", 1},  {"Z:y", 26},
+                        {"", 0},        {"C", 0},     {"1:", 0},  {"\\C:", 0},
+                        {"CD:", 0},     {"\xe4:", 0}, {"@:", 0},  {"[:", 0}};
+  for (const Case& c : cases) EXPECT_EQ(DrivePrefix(c.path), c.drive) << c.path;
+}
+
+TEST(DosPath, SplitsIntoDriveDirectoryNameAndExtension) {
+  struct Case {
+    const char* path;
+    const char* drive;
+    const char* directory;
+    const char* name;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"C:\\DOS\\FORMAT.COM", "C:", "\\DOS\\", "FORMAT", ".COM"},
+      {"LETTER.OLD.TXT", "", "", "LETTER", ".OLD.TXT"},
+      {"c:x.txt", "c:", "", "x", ".txt"},
+      {"C:", "C:", "", "", ""},
+      {"C:\\", "C:", "\\", "", ""},
+      {"/usr/lib/libc.so.6", "", "/usr/lib/", "libc", ".so.6"},
+      {"a\\b/c", "", "a\\b/", "c", ""},
+      {"..", "", "", "", ".."},
+      {"DIR.D\\README", "", "DIR.D\\", "README", ""},
+      {".profile", "", "", "", ".profile"},
+      {"", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    DosPathPieces p = SplitDosPath(c.path);
+    EXPECT_EQ(p.drive, c.drive) << c.path;
+    EXPECT_EQ(p.directory, c.directory) << c.path;
+    EXPECT_EQ(p.name, c.name) << c.path;
+    EXPECT_EQ(p.extension, c.extension) << c.path;
+  }
+}
+
+TEST(DosPath, AppliesDotsWithoutClimbingAboveTheRoot) {
+  struct Case {
+    const char* current;
+    const char* path;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"WORK", "LETTER.TXT", {"WORK", "LETTER.TXT"}},
+      {"WORK\\SUB", "..", {"WORK"}},
+      {"WORK\\SUB", "..\\..\\..\\..", {}},
+      {"", "..\\..\\X", {"X"}},
+      {"WORK", "\\DOS", {"DOS"}},
+      {"WORK", "/DOS//UTIL/", {"DOS", "UTIL"}},
+      {"WORK", ".\\.\\A\\.\\B\\..", {"WORK", "A"}},
+      {"A\\B", "", {"A", "B"}},
+      {"", "\\", {}},
+      {"", "...", {"..."}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ApplyDosPath(c.current, c.path), c.expected) << c.current << " + " << c.path;
+}
+
+TEST(DosPath, MatchesWildcardsAsDosDoes) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.*", "README", true},
+      {"*.*", "letter.txt", true},
+      {"*.*", ".", true},
+      {"*.*", "..", true},
+      {"*.*", ".profile", true},
+      {"*.*", "archive.tar.gz", true},
+      {"*", "README", true},
+      {"*", "letter.txt", false},  // no "." in the pattern: no extension
+      {"*.TXT", "letter.txt", true},
+      {"*.TXT", "letter.txt.bak", false},
+      {"LETTER.*", "Letter", true},
+      {"L?TTER.TXT", "letter.txt", true},
+      {"LETTER??.TXT", "letter.txt", true},  // "?" matches nothing at the end
+      {"L??TER.TXT", "LTER.TXT", false},     // but not in the middle
+      {"?", "", true},
+      {"A*B.C", "AXXB.C", true},
+      {"A*B.C", "AXXC.C", false},
+      {"*B*.*", "abc.d", true},
+      {"LETTER.TXT", "LETTER.TXT", true},
+      {"letter.txt", "LETTER.TXT", true},
+      {"LETTER.TXT", "LETTERS.TXT", false},
+      {"M\xc3\xa4rz.txt", "m\xc3\xa4rz.TXT", true},
+      {"M\xc3\x84RZ.txt", "m\xc3\xa4rz.TXT", false},  // only ASCII folds
+      {"verylongname.text", "VeryLongName.Text", true},
+      {"*.t?t", "a.txt", true},
+      {"*.t?t", "a.tt", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.matches)
+        << c.pattern << " against " << c.name;
+}
+
+TEST(DosPath, WildcardsAndCase) {
+  EXPECT_TRUE(HasWildcards("*.TXT"));
+  EXPECT_TRUE(HasWildcards("A?"));
+  EXPECT_FALSE(HasWildcards("C:\\DOS\\FORMAT.COM"));
+  EXPECT_TRUE(SameNameIgnoringCase("Work", "WORK"));
+  EXPECT_FALSE(SameNameIgnoringCase("Work", "WORKS"));
+  EXPECT_FALSE(SameNameIgnoringCase("\xe4", "\xc4"));
+}
+
+// A pattern full of stars must not take exponential time.
+TEST(DosPath, ManyStarsMatchQuickly) {
+  std::string pattern(100, '*');
+  pattern += "b";
+  std::string name(200, 'a');
+  EXPECT_FALSE(MatchesDosPattern(pattern, name));
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,228 @@
+// The DOS file services of DriveTree, run on the in-memory tree.
+#include "platform/drive_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fake_drive_tree.h"
+
+namespace vesk {
+namespace {
+
+class DriveTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.AddFile("C:\\AUTOEXEC.BAT", "@ECHO OFF\r\n");
+    tree.AddFile("C:\\Work\\letter.txt", "Dear");
+    tree.AddFile("C:\\Work\\Letter.TXT", "Other");
+    tree.AddFile("C:\\Work\\.hidden", "h");
+    tree.AddFile("C:\\Work\\b.dat", "123").info.ownerWrite = false;
+    tree.AddDirectory("C:\\Work\\Sub");
+    tree.AddSpecial("C:\\Work\\fifo", HostNode::Kind::kFifo);
+    tree.AddSpecial("C:\\Work\\sock", HostNode::Kind::kSocket);
+    tree.AddLink("C:\\Work\\dangling", "C:\\nowhere");
+    tree.AddLink("C:\\Work\\loop1", "C:\\Work\\loop2");
+    tree.AddLink("C:\\Work\\loop2", "C:\\Work\\loop1");
+    tree.AddLink("C:\\Work\\tosub", "C:\\Work\\Sub");
+    tree.AddFile("C:\\Work\\Sub\\deep.txt", "x");
+    tree.MapDrive('D');
+    tree.labels()[2] = "MY_DISK123";  // drive C
+    tree.currentDirectories[3] = "Work";
+  }
+  FakeDriveTree tree;
+};
+
+TEST_F(DriveTreeTest, ResolvesPathsWithoutCaseAndWithinTheDrive) {
+  struct Case {
+    const char* path;
+    int code;
+    const char* name;  // of the entry found
+  };
+  const Case cases[] = {
+      {"letter.txt", kDosOk, "letter.txt"},
+      {"LETTER.TXT", kDosOk, "Letter.TXT"},  // exact beats a case match
+      {"LeTTeR.tXt", kDosOk, "Letter.TXT"},  // first in name order
+      {"C:\\WORK\\SUB\\DEEP.TXT", kDosOk, "deep.txt"},
+      {"c:/work/sub/deep.txt", kDosOk, "deep.txt"},
+      {"sub\\..\\..\\..\\..\\AUTOEXEC.BAT", kDosOk, "AUTOEXEC.BAT"},
+      {"tosub\\deep.txt", kDosOk, "deep.txt"},
+      {"\\AUTOEXEC.BAT", kDosOk, "AUTOEXEC.BAT"},
+      {"C:.\\b.dat", kDosOk, "b.dat"},
+      {"nothing.txt", kDosFileNotFound, ""},
+      {"nodir\\x.txt", kDosPathNotFound, ""},
+      {"letter.txt\\x", kDosPathNotFound, ""},
+      {"S*\\deep.txt", kDosPathNotFound, ""},
+      {"dangling", kDosFileNotFound, ""},
+      {"loop1", kDosFileNotFound, ""},
+      {"Q:\\X", kDosInvalidDrive, ""},
+      {"D:\\X", kDosFileNotFound, ""},
+      {std::string("let\x01ter.txt").c_str(), kDosFileNotFound, ""},
+      {"\x01\\x", kDosPathNotFound, ""},
+  };
+  for (const Case& c : cases) {
+    DirEntry e;
+    EXPECT_EQ(tree.FindFirst(c.path, 0x3F, &e), c.code) << c.path;
+    if (c.code == kDosOk) {
+      EXPECT_EQ(e.name, c.name) << c.path;
+    }
+  }
+}
+
+TEST_F(DriveTreeTest, ExactNamesAreAnsweredWithoutListing) {
+  DirEntry e;
+  ASSERT_EQ(tree.FindFirst("C:\\Work\\Sub\\deep.txt", 0x3F, &e), kDosOk);
+  uint8_t a;
+  ASSERT_EQ(tree.GetAttributes("letter.txt", &a), kDosOk);
+  ASSERT_EQ(tree.TryOpen("b.dat", false), kDosOk);
+  EXPECT_EQ(tree.listCalls, 0);
+}
+
+TEST_F(DriveTreeTest, SearchListsDotsFirstThenNameOrder) {
+  struct Case {
+    const char* pattern;
+    uint8_t attributes;
+    int code;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"*.*", 0x3F, kDosOk, "."},
+      {"*.*", 0x00, kDosOk, "Letter.TXT"},  // byte order; no directories
+      {"*.*", kAttrHidden, kDosOk, ".hidden"},
+      {"*.TXT", 0x3F, kDosOk, "Letter.TXT"},
+      {"l*.txt", 0x3F, kDosOk, "Letter.TXT"},
+      {"t*", 0x00, kDosFileNotFound, ""},  // a directory, through a link
+      {"t*", kAttrDirectory, kDosOk, "tosub"},
+      {"*", kAttrSystem, kDosOk, "fifo"},  // past "dangling" and the loops
+      {"s*", 0x00, kDosFileNotFound, ""},  // system: only when asked for
+      {"s*", kAttrSystem, kDosOk, "sock"},
+      {"f*", 0x00, kDosFileNotFound, ""},
+      {"f*", kAttrSystem, kDosOk, "fifo"},
+      {"*.ZZZ", 0x3F, kDosFileNotFound, ""},
+      {"C:\\*.*", 0x3F, kDosOk, "MY_DISK1.23"},  // the label leads the root
+      {"C:\\*.*", 0x37, kDosOk, "AUTOEXEC.BAT"},
+      {"C:\\*.*", kAttrVolumeLabel, kDosOk, "MY_DISK1.23"},
+      {"D:\\*.*", kAttrVolumeLabel, kDosFileNotFound, ""},
+      {"*.*", kAttrVolumeLabel, kDosFileNotFound, ""},  // not a root
+      {"Sub\\*.*", 0x00, kDosOk, "deep.txt"},
+      {"Sub\\..", 0x3F, kDosOk, "Work"},
+  };
+  for (const Case& c : cases) {
+    DirEntry e;
+    int code = tree.FindFirst(c.pattern, c.attributes, &e);
+    EXPECT_EQ(code, c.code) << c.pattern << " " << int(c.attributes);
+    if (code == kDosOk && c.code == kDosOk) {
+      EXPECT_EQ(e.name, c.name) << c.pattern;
+    }
+  }
+}
+
+TEST_F(DriveTreeTest, EntriesCarryAttributesSizeAndStamp) {
+  tree.AddFile("C:\\Work\\old.txt").info.modified = LocalTime{1970, 1, 1, 0, 0, 0};
+  tree.AddFile("C:\\Work\\odd.txt").info.modified = LocalTime{2001, 2, 3, 4, 5, 7};
+  struct Case {
+    const char* path;
+    uint8_t attributes;
+    uint64_t size;
+    LocalTime stamp;
+  };
+  const Case cases[] = {
+      {"letter.txt", kAttrArchive, 4, {1994, 6, 21, 14, 7, 58}},
+      {"b.dat", kAttrArchive | kAttrReadOnly, 3, {1994, 6, 21, 14, 7, 58}},
+      {".hidden", kAttrArchive | kAttrHidden, 1, {1994, 6, 21, 14, 7, 58}},
+      {"Sub", kAttrDirectory, 0, {1994, 6, 21, 14, 7, 58}},
+      {"fifo", kAttrSystem, 0, {1994, 6, 21, 14, 7, 58}},
+      {"old.txt", kAttrArchive, 0, {1980, 1, 1, 0, 0, 0}},
+      {"odd.txt", kAttrArchive, 0, {2001, 2, 3, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    DirEntry e;
+    ASSERT_EQ(tree.FindFirst(c.path, 0x3F, &e), kDosOk) << c.path;
+    EXPECT_EQ(e.attributes, c.attributes) << c.path;
+    EXPECT_EQ(e.size, c.size) << c.path;
+    LocalTime t = UnpackDosStamp({e.date, e.time});
+    EXPECT_EQ(t.year * 10000 + t.month * 100 + t.day,
+              c.stamp.year * 10000 + c.stamp.month * 100 + c.stamp.day) << c.path;
+    EXPECT_EQ(t.hour * 10000 + t.minute * 100 + t.second,
+              c.stamp.hour * 10000 + c.stamp.minute * 100 + c.stamp.second) << c.path;
+  }
+  LocalTime late = UnpackDosStamp(PackDosStamp({2150, 5, 5, 5, 5, 5}));
+  EXPECT_EQ(late.year, 2107);
+  EXPECT_EQ(late.second, 58);
+}
+
+TEST_F(DriveTreeTest, OpenTestsAndAttributesOfPaths) {
+  tree.AddFile("C:\\Work\\secret").readable = false;
+  tree.AddFile("C:\\Work\\ro").writable = false;
+  tree.AddDirectory("C:\\Work\\closed").searchable = false;
+  tree.AddFile("C:\\Work\\closed\\inside");
+  struct Case {
+    const char* path;
+    int read;
+    int readWrite;
+  };
+  const Case cases[] = {
+      {"letter.txt", kDosOk, kDosOk},
+      {"secret", kDosAccessDenied, kDosAccessDenied},
+      {"ro", kDosOk, kDosAccessDenied},
+      {"Sub", kDosAccessDenied, kDosAccessDenied},
+      {"C:\\", kDosAccessDenied, kDosAccessDenied},
+      {"C:", kDosAccessDenied, kDosAccessDenied},
+      {"fifo", kDosOk, kDosOk},
+      {"sock", kDosAccessDenied, kDosAccessDenied},
+      {"missing", kDosFileNotFound, kDosFileNotFound},
+      {"nodir\\missing", kDosPathNotFound, kDosPathNotFound},
+      {"closed\\inside", kDosAccessDenied, kDosAccessDenied},
+      {"*.txt", kDosFileNotFound, kDosFileNotFound},
+      {"Q:\\x", kDosInvalidDrive, kDosInvalidDrive},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tree.TryOpen(c.path, false), c.read) << c.path;
+    EXPECT_EQ(tree.TryOpen(c.path, true), c.readWrite) << c.path;
+  }
+  uint8_t a = 0;
+  EXPECT_EQ(tree.GetAttributes("C:\\", &a), kDosOk);
+  EXPECT_EQ(a, kAttrDirectory);
+  EXPECT_EQ(tree.GetAttributes("SUB\\", &a), kDosOk);
+  EXPECT_EQ(a, kAttrDirectory);
+  EXPECT_EQ(tree.GetAttributes("*.txt", &a), kDosFileNotFound);
+}
+
+TEST_F(DriveTreeTest, CurrentDirectoriesAndDrives) {
+  tree.AddDirectory("D:\\Games");
+  tree.currentDirectories[4] = "Games";
+  EXPECT_EQ(tree.TryOpen("D:..\\Games\\..\\x", false), kDosFileNotFound);
+  tree.AddFile("D:\\Games\\x");
+  EXPECT_EQ(tree.TryOpen("D:x", false), kDosOk);
+  tree.currentDrive = 0;  // a working directory under no drive
+  EXPECT_EQ(tree.TryOpen("x", false), kDosInvalidDrive);
+  EXPECT_EQ(tree.TryOpen("C:\\AUTOEXEC.BAT", false), kDosOk);
+  DiskSpace space;
+  EXPECT_EQ(tree.FreeSpace(0, &space), kDosInvalidDrive);
+  tree.diskSpace[4] = DiskSpace{5000000000ull, 9000000000ull};
+  ASSERT_EQ(tree.FreeSpace(4, &space), kDosOk);
+  EXPECT_EQ(space.free, 5000000000ull);
+  EXPECT_EQ(tree.FreeSpace(5, &space), kDosInvalidDrive);
+}
+
+TEST_F(DriveTreeTest, TextFilesByDosPath) {
+  std::unique_ptr<TextReader> r = tree.OpenTextFile("c:\\autoexec.bat");
+  ASSERT_NE(r, nullptr);
+  std::string line;
+  EXPECT_EQ(r->ReadLine(&line, 255), LineStatus::kLine);
+  EXPECT_EQ(line, "@ECHO OFF");
+  EXPECT_EQ(tree.OpenTextFile("Sub"), nullptr);
+  EXPECT_EQ(tree.OpenTextFile("fifo"), nullptr);
+  EXPECT_EQ(tree.OpenTextFile("*.txt"), nullptr);
+  EXPECT_EQ(tree.OpenTextFile("Q:\\CONFIG.SYS"), nullptr);
+}
+
+TEST(DriveTreeLabels, NineToElevenCharactersTakeTheDosForm) {
+  EXPECT_EQ(DriveTree::LabelEntryName("DATA"), "DATA");
+  EXPECT_EQ(DriveTree::LabelEntryName("MY_DISK1"), "MY_DISK1");
+  EXPECT_EQ(DriveTree::LabelEntryName("MY_DISK123"), "MY_DISK1.23");
+  EXPECT_EQ(DriveTree::LabelEntryName("ABCDEFGHIJKLMN"), "ABCDEFGH.IJK");
+}
+
+}  // namespace
+}  // namespace vesk
