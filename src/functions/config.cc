@@ -1,3 +1,5 @@
+// The CONFIG.SYS functions: the directives of the boot drive's CONFIG.SYS
+// and their defaults.
 #include "core/session.h"
 #include "functions/function_table.h"
 
@@ -5,7 +7,7 @@ namespace vesk {
 
 // This family's steps are not built yet: every code ends the program.
 std::string EvaluateConfig(Session& s, int /*code*/) {
-  s.Fail("Unknown function code. Contact Velmo");
+  UnknownFunctionCode(s);
 }
 
 }  // namespace vesk

@@ -122,7 +122,7 @@ std::string EvaluateDates(Session& s, int code) {
     case kWdayn: case kWdayname: return NameOf(s, true);
     default: break;
   }
-  s.Fail("Unknown function code. Contact Velmo");
+  UnknownFunctionCode(s);
 }
 
 }  // namespace vesk

@@ -36,10 +36,12 @@ std::string RunStep(Session& s, int code) {
     case Family::kInput: return EvaluateInput(s, code);
     case Family::kLists: return EvaluateLists(s, code);
   }
-  s.Fail("Unknown function code. Contact Velmo");
+  UnknownFunctionCode(s);
 }
 
 }  // namespace
+
+void UnknownFunctionCode(Session& s) { s.Fail("Unknown function code. Contact Velmo"); }
 
 bool CheckArguments(Session& s, int code) {
   const FunctionEntry& e = FunctionAt(code);
@@ -69,7 +71,7 @@ bool CheckArguments(Session& s, int code) {
 }
 
 std::string EvaluateFunction(Session& s, int code) {
-  if (code < 1 || code > kFunctionCount) s.Fail("Unknown function code. Contact Velmo");
+  if (code < 1 || code > kFunctionCount) UnknownFunctionCode(s);
   // F() pushes one empty argument: it counts as a call without arguments.
   if (s.arguments.Count() == 1 && s.arguments.Text(1).empty()) s.arguments.Clear();
   if (!CheckArguments(s, code)) return "?";

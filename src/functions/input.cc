@@ -1,3 +1,5 @@
+// The interactive input functions: keys, edit fields and lines of text
+// files or standard input.
 #include "core/session.h"
 #include "functions/function_table.h"
 
@@ -5,7 +7,7 @@ namespace vesk {
 
 // This family's steps are not built yet: every code ends the program.
 std::string EvaluateInput(Session& s, int /*code*/) {
-  s.Fail("Unknown function code. Contact Velmo");
+  UnknownFunctionCode(s);
 }
 
 }  // namespace vesk

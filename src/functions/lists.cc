@@ -93,7 +93,7 @@ std::string EvaluateLists(Session& s, int code) {
     case kType: return TypeOf(s);
     default: break;
   }
-  s.Fail("Unknown function code. Contact Velmo");
+  UnknownFunctionCode(s);
 }
 
 }  // namespace vesk

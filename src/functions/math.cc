@@ -191,7 +191,7 @@ std::string EvaluateMath(Session& s, int code) {
     case kPi: return FormatRealResult(Stored(kPiExtended));
     default: break;
   }
-  s.Fail("Unknown function code. Contact Velmo");
+  UnknownFunctionCode(s);
 }
 
 }  // namespace vesk

@@ -166,7 +166,7 @@ std::string EvaluateStrings(Session& s, int code) {
       return second.intValue < 1 ? "" : NthWord(last.text, ClampToText(second.intValue));
     default: break;
   }
-  s.Fail("Unknown function code. Contact Velmo");
+  UnknownFunctionCode(s);
 }
 
 }  // namespace vesk

@@ -65,7 +65,7 @@ std::string EvaluateSystem(Session& s, int code) {
       // number text of any size still computes (as a real from 2^31 on).
       return std::to_string(platform.FreeMemory().totalFree);
     default:
-      s.Fail("Unknown function code. Contact Velmo");
+      UnknownFunctionCode(s);
   }
 }
 
