@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/posix_platform.h"
+
+namespace vesk {
+namespace {
+
+// Reads the settings from the given "NAME=value" entries.
+HostSettings ReadFrom(std::vector<std::string> entries) {
+  std::vector<char*> env;
+  for (std::string& e : entries) env.push_back(e.data());
+  env.push_back(nullptr);
+  return HostSettings::Read(env.data());
+}
+
+std::string Notes(const HostSettings& s) {
+  std::string all;
+  for (const std::string& n : s.notes) all += n + "\n";
+  return all;
+}
+
+TEST(HostSettings, DefaultsWithoutSettings) {
+  HostSettings s = ReadFrom({"PATH=/bin", "VESK=1", "VESK_UNKNOWN=2"});
+  EXPECT_EQ(s.masterPath, "");
+  EXPECT_EQ(s.drives.Root(3), "/");
+  EXPECT_FALSE(s.drives.IsMapped(1));
+  EXPECT_EQ(s.bootDrive, 3);
+  EXPECT_EQ(s.version.major, 6);
+  EXPECT_EQ(s.version.minor, 22);
+  EXPECT_EQ(Notes(s), "");
+}
+
+TEST(HostSettings, Versions) {
+  struct Case {
+    std::string value;
+    int major, minor;
+    bool used;
+  } cases[] = {
+      {"6.22", 6, 22, true}, {"3.30", 3, 30, true}, {"5.0", 5, 0, true},
+      {"255.255", 255, 255, true}, {"256.0", 6, 22, false}, {"6", 6, 22, false},
+      {".5", 6, 22, false},  {"5.", 6, 22, false},  {"5.0.1", 6, 22, false},
+      {"v5.0", 6, 22, false}, {"1234.1", 6, 22, false}, {"", 6, 22, false},
+  };
+  for (const Case& c : cases) {
+    HostSettings s = ReadFrom({"VESK_DOSVER=" + c.value});
+    EXPECT_EQ(s.version.major, c.major) << c.value;
+    EXPECT_EQ(s.version.minor, c.minor) << c.value;
+    EXPECT_EQ(s.notes.empty(), c.used) << c.value;
+  }
+}
+
+TEST(HostSettings, BootDrives) {
+  struct Case {
+    std::string value;
+    int drive;
+    bool used;
+  } cases[] = {
+      {"A", 1, true},     {"d", 4, true},   {"Z:", 26, true}, {"c", 3, true},
+      {"C:\\", 3, false}, {"1", 3, false},  {"", 3, false},   {"AB", 3, false},
+      {"\xC4", 3, false},
+  };
+  for (const Case& c : cases) {
+    HostSettings s = ReadFrom({"VESK_BOOTDRIVE=" + c.value});
+    EXPECT_EQ(s.bootDrive, c.drive) << c.value;
+    EXPECT_EQ(s.notes.empty(), c.used) << c.value;
+  }
+}
+
+TEST(HostSettings, DriveRootsAndLabels) {
+  char dir[] = "/tmp/vesk-settings-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string file = std::string(dir) + "/plain";
+  FILE* f = fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+
+  HostSettings s = ReadFrom({
+      std::string("VESK_DRIVE_D=") + dir,
+      "VESK_DRIVE_E=" + file,             // not a directory
+      "VESK_DRIVE_F=/no/such/directory",  // missing
+      "VESK_DRIVE_e=/",                   // not a drive letter: ignored
+      "VESK_LABEL_D=MY_DISK123456",       // cut to 11 characters
+      "VESK_LABEL_C=",
+      "VESK_MASTER=/tmp/block",
+  });
+  EXPECT_TRUE(s.drives.IsMapped(4));
+  EXPECT_FALSE(s.drives.IsMapped(5));
+  EXPECT_FALSE(s.drives.IsMapped(6));
+  EXPECT_EQ(s.labels[3], "MY_DISK1234");
+  EXPECT_EQ(s.labels[2], "");
+  EXPECT_EQ(s.masterPath, "/tmp/block");
+  EXPECT_EQ(Notes(s),
+            "VESK_DRIVE_E is not a directory: drive E: is not mapped\n"
+            "VESK_DRIVE_F is not a directory: drive F: is not mapped\n");
+  unlink(file.c_str());
+  rmdir(dir);
+}
+
+}  // namespace
+}  // namespace vesk
