@@ -12,6 +12,7 @@
 
 #include "core/session.h"
 #include "functions/function_table.h"
+#include "functions/random.h"
 #include "values/stored_real.h"
 #include "values/value.h"
 
@@ -127,16 +128,12 @@ int32_t Factorial(int32_t n) {
 // field a byte: seconds, hundredths, hours, minutes from the top.  A limit
 // n takes the top bits of seed * n, giving 0 .. n - 1.
 std::string RandomValue(Session& s, bool hasLimit, int32_t limit) {
-  DateTime t = s.platform.Now();
-  uint32_t seed = (static_cast<uint32_t>(t.second) << 24) +
-                  (static_cast<uint32_t>(t.hundredths) << 16) +
-                  (static_cast<uint32_t>(t.hour) << 8) + static_cast<uint32_t>(t.minute);
-  seed = seed * kRandomMultiplier + 1;
-  s.randomSeed = seed;
+  SeedRandomFromClock(s);
+  uint32_t seed = NextRandom(s);
   if (!hasLimit) return FormatRealResult(static_cast<Extended>(seed) / 4294967296.0L);
   if (limit < 0) return "0";
-  uint64_t n = limit >= 65536 ? 65535 : static_cast<uint64_t>(limit);
-  return FormatInteger(static_cast<int32_t>((seed * n) >> 32));
+  uint32_t n = limit >= 65536 ? 65535 : static_cast<uint32_t>(limit);
+  return FormatInteger(static_cast<int32_t>(RandomBelow(seed, n)));
 }
 
 // The trigonometric steps; "" for a code of another step (every one of
@@ -160,6 +157,18 @@ std::string Trigonometry(int code, Extended x) {
 }
 
 }  // namespace
+
+void SeedRandomFromClock(Session& s) {
+  DateTime t = s.platform.Now();
+  s.randomSeed = (static_cast<uint32_t>(t.second) << 24) +
+                 (static_cast<uint32_t>(t.hundredths) << 16) +
+                 (static_cast<uint32_t>(t.hour) << 8) + static_cast<uint32_t>(t.minute);
+}
+
+uint32_t NextRandom(Session& s) {
+  s.randomSeed = s.randomSeed * kRandomMultiplier + 1;
+  return s.randomSeed;
+}
 
 std::string EvaluateMath(Session& s, int code) {
   const Value& arg = s.argFromEnd[0];
