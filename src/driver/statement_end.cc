@@ -4,6 +4,7 @@
 #include <string>
 
 #include "env/assignment.h"
+#include "env/master_hint.h"
 #include "values/text.h"
 #include "values/value.h"
 
@@ -35,6 +36,7 @@ void AssignmentEnd::AssignVariable(std::string_view target, std::string_view val
   }
   if (status == kSetNoRoom) {
     s_.WarnInLine("Out of environment space");
+    if (!masterHintGiven_) masterHintGiven_ = HintAtMissingMaster(s_);
     return;
   }
   if (options_.optPrint) {

@@ -23,6 +23,7 @@ class AssignmentEnd : public StatementEnd {
  private:
   Session& s_;
   const Options& options_;
+  bool masterHintGiven_ = false;  // once per run
 };
 
 }  // namespace vesk

@@ -118,10 +118,14 @@ TEST_F(AssignmentTest, NoRoomLeavesEverythingAsItWas) {
   EXPECT_EQ(end.exitLevel, 0);
 }
 
-TEST_F(AssignmentTest, NoMasterEnvironment) {
+TEST_F(AssignmentTest, NoMasterEnvironmentWarnsAndHintsOnce) {
   f.platform.processes.clear();
   Assign("X", "1");
-  EXPECT_EQ(f.platform.console, "VESK: Warning: Out of environment space!\n");
+  Assign("Y", "2");
+  EXPECT_EQ(f.platform.console,
+            "VESK: Warning: Out of environment space!\n"
+            "VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print\n"
+            "VESK: Warning: Out of environment space!\n");
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ class Platform {
   // The command tail: the arguments after the program name joined with
   // single blanks, cut to 127 characters.
   virtual std::string CommandTail() = 0;
-  // The program's own path in DOS form ("C:\USR\LOCAL\BIN\VESK").
+  // The program's own path in DOS form ("C:\USR\LOCAL\BIN\VESK"): the
+  // directory of the executable and the name the program was started by.
   virtual std::string OwnPath() = 0;
   // The program's own environment as received, "NAME=value" texts in order.
   virtual const std::vector<std::string>& OwnEnvironment() = 0;

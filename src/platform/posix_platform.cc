@@ -96,13 +96,23 @@ std::string PosixPlatform::CommandTail() {
 }
 
 std::string PosixPlatform::OwnPath() {
+  // The directory is where the executable really is; the file name is the
+  // one the program was started by, so that a symbolic link `setit` to
+  // vesk calls itself SETIT, as a copy or a hard link does.
+  std::string_view started =
+      argc_ > 0 && argv_[0] != nullptr ? std::string_view(argv_[0]) : std::string_view();
+  std::string_view startedName = started.substr(started.find_last_of('/') + 1);
   char buffer[4096];
   std::string path;
   ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n > 0) {
     path.assign(buffer, static_cast<size_t>(n));
-  } else if (argc_ > 0 && argv_[0] != nullptr) {
-    path = argv_[0];
+    if (!startedName.empty()) {
+      path.resize(path.find_last_of('/') + 1);
+      path += startedName;
+    }
+  } else {
+    path = started;
   }
   if (path.empty() || path[0] != '/') {
     // Not absolute: the host form with "\" separators.

@@ -193,7 +193,9 @@ TEST_F(MasterBlockTest, WarningsLeaveTheBlockAlone) {
 TEST(Language, WithoutAMasterEnvironmentThereIsNoRoom) {
   RunResult r = RunVesk({"-e", "X = 5"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.err, "VESK: Warning: Out of environment space!\n");
+  EXPECT_EQ(r.err,
+            "VESK: Warning: Out of environment space!\n"
+            "VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print\n");
 }
 
 }  // namespace

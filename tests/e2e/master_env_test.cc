@@ -22,6 +22,11 @@ using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 const std::string kOutOfSpace = "VESK: Warning: Out of environment space!\n";
+// Written once per run after the warning when there is no master
+// environment at all.
+const std::string kNoMaster =
+    kOutOfSpace +
+    "VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print\n";
 
 class MasterEnvTest : public ::testing::Test {
  protected:
@@ -208,7 +213,8 @@ TEST_F(MasterEnvTest, ABadBlockFileIsNoMasterEnvironmentAndIsLeftAlone) {
     EXPECT_EQ(used.out, "U="s + c.envUsed + "\n");
     RunResult r = Run({"X = 1"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, c.assigns ? "" : kOutOfSpace);
+    // A block that is found but refuses the change gets no hint.
+    EXPECT_EQ(r.err, c.assigns ? "" : c.envUsed == "0"s ? kNoMaster : kOutOfSpace);
     if (c.assigns) {
       EXPECT_EQ(Used(), "\x01\xfe\x7f\0junk=a=b\0X=1\0\0"s);
       continue;
@@ -225,7 +231,19 @@ TEST_F(MasterEnvTest, WithoutVeskMasterThereIsNoMasterEnvironment) {
   EXPECT_EQ(RunVesk({"-n", "U = ENVUSED"}).out, "U=0\n");
   RunResult r = RunVesk({"X = 1"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.err, kOutOfSpace);
+  EXPECT_EQ(r.err, kNoMaster);
+  // The hint comes once per run; printing without setting needs none.
+  RunOptions o;
+  o.args = {"-f"};
+  o.input = "A = 1\nB = 2\n";
+  r = RunVeskWith(o);
+  EXPECT_EQ(r.err,
+            "VESK: Warning: Out of environment space in line 1!\n"
+            "VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print\n"
+            "VESK: Warning: Out of environment space in line 2!\n");
+  r = RunVesk({"-n", "X = 1"});
+  EXPECT_EQ(r.out, "X=1\n");
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(MasterEnvTest, ABlockReplacedByALinkBetweenRunsIsNotFollowed) {
@@ -234,7 +252,7 @@ TEST_F(MasterEnvTest, ABlockReplacedByALinkBetweenRunsIsNotFollowed) {
   fs::rename(path_, dir_.path() + "/real");
   fs::create_symlink("real", path_);
   RunResult r = Run({"C = 3"});
-  EXPECT_EQ(r.err, kOutOfSpace);
+  EXPECT_EQ(r.err, kNoMaster);
   std::string real = dir_.Read("real");
   EXPECT_EQ(real.substr(0, real.find("\0\0"s) + 2), "A=1\0B=2\0\0"s);
 }
