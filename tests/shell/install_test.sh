@@ -1,0 +1,57 @@
+# The installed tree on its own: `cmake --install` into a temporary prefix,
+# then, from a directory outside the source and build trees and with only
+# the prefix on PATH, the program runs, its manual page renders, and the
+# installed shell integration sets a variable in dash and in bash.
+# Run as: sh install_test.sh PATH-TO-VESK SOURCE-DIR
+set -eu
+build=$(cd "$(dirname "$1")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+failures=0
+fail() {
+  printf 'FAIL: %s\n' "$1"
+  failures=$((failures + 1))
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
+for f in bin/vesk share/man/man1/vesk.1 share/vesk/vesk.sh; do
+  test -f "$prefix/$f" || fail "$f is not installed"
+done
+test -x "$prefix/bin/vesk" || fail "bin/vesk is not executable"
+
+mkdir "$work/elsewhere"
+cd "$work/elsewhere"
+# A clean environment: nothing from the source tree, no master environment.
+run() {
+  env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$work" TMPDIR="$work" "$@"
+}
+
+out=$(run vesk -n 'X = 1 + 2') || fail "vesk -n exits with $?"
+[ "$out" = "X=3" ] || fail "vesk -n printed [$out]"
+
+# The page renders through man-db and groff without complaints.
+page=$(run MANWIDTH=80 MANPAGER=cat PAGER=cat man -l "$prefix/share/man/man1/vesk.1" \
+  2>"$work/man.err") || fail "man -l exits with $?"
+[ -s "$work/man.err" ] && { cat "$work/man.err"; fail "man -l wrote to standard error"; }
+for want in "NAME" "SYNOPSIS" "ENVIRONMENT" "VESK_SHELL_FD" "WDAYNAME" "EXIT STATUS"; do
+  case $page in
+    *"$want"*) ;;
+    *) fail "the rendered page lacks $want" ;;
+  esac
+done
+
+# The installed integration, sourced by its installed path.
+for shell in dash bash; do
+  if ! command -v "$shell" >/dev/null 2>&1; then
+    fail "$shell is not installed"
+    continue
+  fi
+  got=$(run "$shell" -c '. "$1/share/vesk/vesk.sh"; vesk "X = 1 + 2"; [ "$X" = 3 ] && echo set' \
+    "$shell" "$prefix" 2>&1) || true
+  [ "$got" = "set" ] || fail "$shell: vesk.sh did not set X: [$got]"
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "install: all passed"
