@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_page.h"
+
 namespace vesk {
 
 // DOS error codes that callers interpret.
@@ -226,6 +228,8 @@ class Platform {
   // Lines for the -* start-up report about host settings that could not be
   // used and therefore count as absent.
   virtual std::vector<std::string> SettingNotes() { return {}; }
+  // The code page of texts, fixed for the run.
+  virtual CodePage SystemCodePage() { return CodePage::k437; }
 
   // --- memory and end -------------------------------------------------------
   virtual MemoryFigures FreeMemory() = 0;
