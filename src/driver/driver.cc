@@ -59,8 +59,8 @@ void RemoveOptionWords(const Options& o, Session& s) {
   };
   for (const auto& w : words) {
     if (!w.set) continue;
-    ReplaceFirst(w.dash, "", &s.statementText);
-    ReplaceFirst(w.slash, "", &s.statementText);
+    ReplaceFirst(w.dash, "", &s.statementText, s.codePage);
+    ReplaceFirst(w.slash, "", &s.statementText, s.codePage);
   }
 }
 

@@ -127,7 +127,7 @@ TEST_F(MasterEnvironmentTest, SplitAssignment) {
       {"\x84x=1", "\x8EX", "1"},  // the national letters upper-cased too
   };
   for (const auto& c : cases) {
-    Assignment a = SplitAssignment(c.text);
+    Assignment a = SplitAssignment(c.text, CodePage::k437);
     EXPECT_EQ(a.name, c.name) << c.text;
     EXPECT_EQ(a.value, c.value) << c.text;
   }

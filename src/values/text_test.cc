@@ -19,12 +19,12 @@ TEST(CaseMappingTest, AsciiAndCodePage437Pairs) {
   for (const auto& p : pairs) {
     char capital = static_cast<char>(p[0]);
     char small = static_cast<char>(p[1]);
-    EXPECT_EQ(ToUpperChar(small), capital) << p[1];
-    EXPECT_EQ(ToLowerChar(capital), small) << p[0];
-    EXPECT_EQ(SwapCaseChar(small), capital) << p[1];
-    EXPECT_EQ(SwapCaseChar(capital), small) << p[0];
-    EXPECT_EQ(ToUpperChar(capital), capital) << p[0];
-    EXPECT_EQ(ToLowerChar(small), small) << p[1];
+    EXPECT_EQ(ToUpperChar(small, CodePage::k437), capital) << p[1];
+    EXPECT_EQ(ToLowerChar(capital, CodePage::k437), small) << p[0];
+    EXPECT_EQ(SwapCaseChar(small, CodePage::k437), capital) << p[1];
+    EXPECT_EQ(SwapCaseChar(capital, CodePage::k437), small) << p[0];
+    EXPECT_EQ(ToUpperChar(capital, CodePage::k437), capital) << p[0];
+    EXPECT_EQ(ToLowerChar(small, CodePage::k437), small) << p[1];
   }
   // Every code outside the 34 pairs maps to itself in all three forms.
   for (int c = 0; c < 256; ++c) {
@@ -32,16 +32,16 @@ TEST(CaseMappingTest, AsciiAndCodePage437Pairs) {
     for (const auto& p : pairs) paired = paired || c == p[0] || c == p[1];
     if (paired) continue;
     char ch = static_cast<char>(c);
-    EXPECT_EQ(ToUpperChar(ch), ch) << c;
-    EXPECT_EQ(ToLowerChar(ch), ch) << c;
-    EXPECT_EQ(SwapCaseChar(ch), ch) << c;
+    EXPECT_EQ(ToUpperChar(ch, CodePage::k437), ch) << c;
+    EXPECT_EQ(ToLowerChar(ch, CodePage::k437), ch) << c;
+    EXPECT_EQ(SwapCaseChar(ch, CodePage::k437), ch) << c;
   }
-  EXPECT_EQ(UpperCase("abc" + Bytes({132})), "ABC" + Bytes({142}));
-  EXPECT_EQ(LowerCase(Bytes({142, 153, 154})), Bytes({132, 148, 129}));
-  EXPECT_EQ(SwapCase("aB" + Bytes({135})), "Ab" + Bytes({128}));
-  EXPECT_EQ(UpperCase(Bytes({225})), Bytes({225}));
-  EXPECT_EQ(SwapCase("Hello, World 1"), "hELLO, wORLD 1");
-  EXPECT_EQ(UpperCase(""), "");
+  EXPECT_EQ(UpperCase("abc" + Bytes({132}), CodePage::k437), "ABC" + Bytes({142}));
+  EXPECT_EQ(LowerCase(Bytes({142, 153, 154}), CodePage::k437), Bytes({132, 148, 129}));
+  EXPECT_EQ(SwapCase("aB" + Bytes({135}), CodePage::k437), "Ab" + Bytes({128}));
+  EXPECT_EQ(UpperCase(Bytes({225}), CodePage::k437), Bytes({225}));
+  EXPECT_EQ(SwapCase("Hello, World 1", CodePage::k437), "hELLO, wORLD 1");
+  EXPECT_EQ(UpperCase("", CodePage::k437), "");
 }
 
 TEST(CharSetTest, DeleteTrimAndFind) {
@@ -77,27 +77,27 @@ TEST(ReplaceTest, Table) {
   };
   for (const Case& c : cases) {
     std::string first(c.text);
-    ReplaceFirst(c.pattern, c.replacement, &first);
+    ReplaceFirst(c.pattern, c.replacement, &first, CodePage::k437);
     EXPECT_EQ(first, c.first) << c.pattern << " -> " << c.replacement << " in " << c.text;
     std::string all(c.text);
-    ReplaceAll(c.pattern, c.replacement, &all);
+    ReplaceAll(c.pattern, c.replacement, &all, CodePage::k437);
     EXPECT_EQ(all, c.all) << c.pattern << " -> " << c.replacement << " in " << c.text;
   }
 }
 
 TEST(ReplaceTest, ResultsAreCutAt255) {
   std::string text(250, 'x');
-  ReplaceFirst("x", "yyyyyyyyyy", &text);
+  ReplaceFirst("x", "yyyyyyyyyy", &text, CodePage::k437);
   EXPECT_EQ(text, "yyyyyyyyyy" + std::string(245, 'x'));
 
   // Every replacement grows the text; the scan stops once it passes the cut.
   std::string grow(200, 'a');
-  ReplaceAll("a", "bb", &grow);
+  ReplaceAll("a", "bb", &grow, CodePage::k437);
   EXPECT_EQ(grow, std::string(255, 'b'));
 
   std::string tail(254, '-');
   tail += "a";
-  ReplaceAll("a", "123", &tail);
+  ReplaceAll("a", "123", &tail, CodePage::k437);
   EXPECT_EQ(tail, std::string(254, '-') + "1");
 }
 
@@ -116,12 +116,12 @@ TEST(ExpandTabsTest, Table) {
       {"", 8, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ExpandTabs(c.text, c.width), c.expected) << c.text << " / " << c.width;
+    EXPECT_EQ(ExpandTabs(c.text, c.width, CodePage::k437), c.expected) << c.text << " / " << c.width;
   }
   // Output stops at column 255, also in the middle of a tab.
-  EXPECT_EQ(ExpandTabs(std::string(250, 'x') + "\tab", 8), std::string(250, 'x') + "     ");
-  EXPECT_EQ(ExpandTabs(std::string(300, 'x'), 8), std::string(255, 'x'));
-  EXPECT_EQ(ExpandTabs(std::string(255, 'x') + "\t", 8), std::string(255, 'x'));
+  EXPECT_EQ(ExpandTabs(std::string(250, 'x') + "\tab", 8, CodePage::k437), std::string(250, 'x') + "     ");
+  EXPECT_EQ(ExpandTabs(std::string(300, 'x'), 8, CodePage::k437), std::string(255, 'x'));
+  EXPECT_EQ(ExpandTabs(std::string(255, 'x') + "\t", 8, CodePage::k437), std::string(255, 'x'));
 }
 
 TEST(VisibleTextTest, Table) {
@@ -153,10 +153,10 @@ TEST(ConstantTextsTest, BlanksAndAllCharacters) {
 
 TEST(CutTextTest, KeepsAtMost255) {
   std::string t(300, 'a');
-  CutText(&t);
+  CutText(&t, CodePage::k437);
   EXPECT_EQ(t.size(), 255u);
   std::string s = "short";
-  CutText(&s);
+  CutText(&s, CodePage::k437);
   EXPECT_EQ(s, "short");
 }
 
