@@ -126,7 +126,7 @@ class Platform {
 
   // --- own process ---------------------------------------------------------
   // The command tail: the arguments after the program name joined with
-  // single blanks, cut to 127 characters.
+  // single blanks, cut to 127 bytes on a character boundary.
   virtual std::string CommandTail() = 0;
   // The program's own path in DOS form ("C:\USR\LOCAL\BIN\VESK").
   virtual std::string OwnPath() = 0;

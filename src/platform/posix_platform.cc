@@ -15,6 +15,9 @@
 #include "platform/block_file.h"
 #include "platform/line_reader.h"
 #include "platform/posix_io.h"
+// The command tail is cut on a character boundary; the rules of where
+// characters begin live with the text utilities.
+#include "values/charset.h"
 
 extern char** environ;
 
@@ -142,7 +145,7 @@ std::string PosixPlatform::CommandTail() {
     if (i > 1) tail.push_back(' ');
     tail += argv_[i];
   }
-  if (tail.size() > kTailLimit) tail.resize(kTailLimit);
+  tail.resize(CutPoint(tail, kTailLimit, settings_.codePage));
   return tail;
 }
 
