@@ -159,6 +159,18 @@ TEST_F(MasterEnvironmentTest, SetReplaceRemove) {
   }
 }
 
+// Under UTF-8 names match case-insensitively by the UTF-8 case pairs; the
+// entries that are not replaced keep their bytes.
+TEST_F(MasterEnvironmentTest, Utf8NamesMatchByTheirCase) {
+  p.codePage = CodePage::kUtf8;
+  Assignment a = SplitAssignment("m\xC3\xBCller=\xC3\xA4", CodePage::kUtf8);
+  EXPECT_EQ(a.name, "M\xC3\x9CLLER");
+  EXPECT_EQ(a.value, "\xC3\xA4");
+  Master("m\xC3\xBCller=1\0caf\xC3\xA9=\xE2\x82\xAC\0"s, 256);
+  EXPECT_EQ(SetMasterVariable(p, "M\xC3\x9CLLER=2"), kSetDone);
+  EXPECT_EQ(Contents(), "M\xC3\x9CLLER=2\0caf\xC3\xA9=\xE2\x82\xAC\0\0"s);
+}
+
 TEST_F(MasterEnvironmentTest, InvalidTextsChangeNothing) {
   for (const char* text : {"=5", "A=B=C", "ABC"}) {
     Master("A=1\0"s, 64);
