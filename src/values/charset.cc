@@ -104,26 +104,22 @@ char32_t DecodeUtf8(std::string_view text, size_t i, size_t length) {
 
 }  // namespace
 
-size_t CharLength(std::string_view text, size_t i, CodePage cp) {
-  return cp == CodePage::k437 ? 1 : Utf8Length(text, i);
-}
+size_t Utf8CharLength(std::string_view text, size_t i) { return Utf8Length(text, i); }
 
-size_t CharCount(std::string_view text, CodePage cp) {
-  if (cp == CodePage::k437) return text.size();
+size_t Utf8CharCount(std::string_view text) {
   size_t count = 0;
   for (size_t i = 0; i < text.size(); i += Utf8Length(text, i)) ++count;
   return count;
 }
 
-size_t CharOffset(std::string_view text, size_t n, CodePage cp) {
-  if (cp == CodePage::k437) return n < text.size() ? n : text.size();
+size_t Utf8CharOffset(std::string_view text, size_t n) {
   size_t i = 0;
   for (; n > 0 && i < text.size(); --n) i += Utf8Length(text, i);
   return i;
 }
 
-bool IsCharBoundary(std::string_view text, size_t i, CodePage cp) {
-  if (cp == CodePage::k437 || i == 0 || i >= text.size()) return true;
+bool Utf8IsCharBoundary(std::string_view text, size_t i) {
+  if (i == 0 || i >= text.size()) return true;
   if (!IsContinuation(Byte(text, i))) return true;
   // Only the nearest byte before i that is no continuation byte can begin a
   // sequence that covers i.
@@ -139,12 +135,10 @@ size_t CutPoint(std::string_view text, size_t limit, CodePage cp) {
   return limit;
 }
 
-size_t FindChars(std::string_view text, std::string_view pattern, size_t from,
-                 CodePage cp) {
-  if (pattern.empty()) return std::string_view::npos;
+size_t Utf8FindChars(std::string_view text, std::string_view pattern, size_t from) {
   for (size_t p = text.find(pattern, from); p != std::string_view::npos;
        p = text.find(pattern, p + 1)) {
-    if (IsCharBoundary(text, p, cp) && IsCharBoundary(text, p + pattern.size(), cp))
+    if (Utf8IsCharBoundary(text, p) && Utf8IsCharBoundary(text, p + pattern.size()))
       return p;
   }
   return std::string_view::npos;

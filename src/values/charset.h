@@ -21,19 +21,36 @@
 
 namespace vesk {
 
+// The UTF-8 forms of the queries below; callers use the code page forms,
+// which keep code page 437 and ASCII to a test and a load.
+size_t Utf8CharLength(std::string_view text, size_t i);
+size_t Utf8CharCount(std::string_view text);
+size_t Utf8CharOffset(std::string_view text, size_t n);
+bool Utf8IsCharBoundary(std::string_view text, size_t i);
+
 // Bytes of the character that begins at byte i (i < text.size()).
-size_t CharLength(std::string_view text, size_t i, CodePage cp);
+inline size_t CharLength(std::string_view text, size_t i, CodePage cp) {
+  if (cp == CodePage::k437 || static_cast<unsigned char>(text[i]) < 0x80) return 1;
+  return Utf8CharLength(text, i);
+}
 
 // The number of characters of the text.
-size_t CharCount(std::string_view text, CodePage cp);
+inline size_t CharCount(std::string_view text, CodePage cp) {
+  return cp == CodePage::k437 ? text.size() : Utf8CharCount(text);
+}
 
 // Byte offset at which character n (counted from 0) begins; text.size()
 // when the text has n characters or fewer.
-size_t CharOffset(std::string_view text, size_t n, CodePage cp);
+inline size_t CharOffset(std::string_view text, size_t n, CodePage cp) {
+  if (cp == CodePage::k437) return n < text.size() ? n : text.size();
+  return Utf8CharOffset(text, n);
+}
 
 // Does a character begin at byte i?  The start and the end of the text
 // (and anything beyond) count as boundaries.
-bool IsCharBoundary(std::string_view text, size_t i, CodePage cp);
+inline bool IsCharBoundary(std::string_view text, size_t i, CodePage cp) {
+  return cp == CodePage::k437 || Utf8IsCharBoundary(text, i);
+}
 
 // The largest character boundary not beyond `limit`: where a text must be
 // cut to keep at most `limit` bytes without splitting a character.
@@ -43,8 +60,13 @@ size_t CutPoint(std::string_view text, size_t limit, CodePage cp);
 // `from` that begins and ends on character boundaries of the text (so a
 // pattern never matches part of a character); npos when there is none or
 // the pattern is empty.
-size_t FindChars(std::string_view text, std::string_view pattern, size_t from,
-                 CodePage cp);
+size_t Utf8FindChars(std::string_view text, std::string_view pattern, size_t from);
+inline size_t FindChars(std::string_view text, std::string_view pattern, size_t from,
+                        CodePage cp) {
+  if (pattern.empty()) return std::string_view::npos;
+  if (cp == CodePage::k437) return text.find(pattern, from);
+  return Utf8FindChars(text, pattern, from);
+}
 
 // The character with code page 437 code `code` as the code page writes it:
 // the byte itself under code page 437; under UTF-8 codes 0..127 are ASCII

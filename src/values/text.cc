@@ -57,32 +57,38 @@ const CaseTables& SingleByteCase(CodePage cp) {
 
 enum class CaseChange { kUpper, kLower, kSwap };
 
-inline char Change(const CaseTables& t, CaseChange change, unsigned char c) {
-  switch (change) {
-    case CaseChange::kUpper: return t.upper[c];
-    case CaseChange::kLower: return t.lower[c];
-    case CaseChange::kSwap: break;
+template <CaseChange change>
+inline char Change(const CaseTables& t, unsigned char c) {
+  if constexpr (change == CaseChange::kUpper) {
+    return t.upper[c];
+  } else if constexpr (change == CaseChange::kLower) {
+    return t.lower[c];
+  } else {
+    char up = t.upper[c];
+    return up != static_cast<char>(c) ? up : t.lower[c];
   }
-  char up = t.upper[c];
-  return up != static_cast<char>(c) ? up : t.lower[c];
 }
 
 // One pass over the text.  Under UTF-8 a C3 lead byte followed by a
 // continuation byte is always a whole two-byte character (C3 is never a
 // continuation byte itself), so the accented letters are found without
 // decoding; every other byte from 128 on is left as it is.
-std::string ChangeCase(std::string_view text, CodePage cp, CaseChange change) {
+template <CaseChange change>
+std::string ChangeCase(std::string_view text, CodePage cp) {
   std::string out(text);
-  const CaseTables& single = SingleByteCase(cp);
+  if (cp == CodePage::k437) {
+    for (char& c : out) c = Change<change>(kCase437, static_cast<unsigned char>(c));
+    return out;
+  }
   const size_t n = out.size();
   for (size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(out[i]);
-    if (c < 0x80 || cp == CodePage::k437) {
-      out[i] = Change(single, change, c);
+    if (c < 0x80) {
+      out[i] = Change<change>(kCaseAscii, c);
     } else if (c == kUtf8AccentLead && i + 1 < n) {
       unsigned char next = static_cast<unsigned char>(out[i + 1]);
       if ((next & 0xC0) == 0x80) {
-        out[i + 1] = Change(kCaseTrail, change, next);
+        out[i + 1] = Change<change>(kCaseTrail, next);
         ++i;
       }
     }
@@ -104,25 +110,25 @@ constexpr std::array<char, 255> kAllCharacters = MakeAllCharacters();
 }  // namespace
 
 char ToUpperChar(char c, CodePage cp) {
-  return Change(SingleByteCase(cp), CaseChange::kUpper, Byte(c));
+  return Change<CaseChange::kUpper>(SingleByteCase(cp), Byte(c));
 }
 char ToLowerChar(char c, CodePage cp) {
-  return Change(SingleByteCase(cp), CaseChange::kLower, Byte(c));
+  return Change<CaseChange::kLower>(SingleByteCase(cp), Byte(c));
 }
 char SwapCaseChar(char c, CodePage cp) {
-  return Change(SingleByteCase(cp), CaseChange::kSwap, Byte(c));
+  return Change<CaseChange::kSwap>(SingleByteCase(cp), Byte(c));
 }
 
 std::string UpperCase(std::string_view text, CodePage cp) {
-  return ChangeCase(text, cp, CaseChange::kUpper);
+  return ChangeCase<CaseChange::kUpper>(text, cp);
 }
 
 std::string LowerCase(std::string_view text, CodePage cp) {
-  return ChangeCase(text, cp, CaseChange::kLower);
+  return ChangeCase<CaseChange::kLower>(text, cp);
 }
 
 std::string SwapCase(std::string_view text, CodePage cp) {
-  return ChangeCase(text, cp, CaseChange::kSwap);
+  return ChangeCase<CaseChange::kSwap>(text, cp);
 }
 
 std::string DeleteChars(std::string_view text, CharSet set) {
@@ -174,6 +180,9 @@ void ReplaceAll(std::string_view pattern, std::string_view replacement,
 
 std::string ExpandTabs(std::string_view text, int width, CodePage cp) {
   if (width < 1) width = 1;
+  // Without a tab every character keeps its column: only the cut remains.
+  if (text.find('\t') == std::string_view::npos)
+    return std::string(text.substr(0, CutPoint(text, kLimit, cp)));
   std::string out;
   size_t j = 0;  // output column of the last character placed
   for (size_t i = 0; i < text.size();) {
@@ -190,7 +199,11 @@ std::string ExpandTabs(std::string_view text, int width, CodePage cp) {
       j = stop;
     } else {
       if (out.size() + length > kLimit) break;
-      out.append(text.substr(i, length));
+      if (length == 1) {
+        out.push_back(text[i]);
+      } else {
+        out.append(text.substr(i, length));
+      }
     }
     i += length;
   }
