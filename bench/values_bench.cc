@@ -50,7 +50,7 @@ void BM_OpAdd(benchmark::State& state) {
       {"2", "3"}, {"2", "3.5"}, {"3.141593", "6.283186"}, {"abc", "def"}};
   const char* const* pair = kPairs[state.range(0)];
   Value left, right;
-  for (auto _ : state) benchmark::DoNotOptimize(OpAdd({left, right}, pair[0], pair[1]));
+  for (auto _ : state) benchmark::DoNotOptimize(OpAdd({left, right, CodePage::k437}, pair[0], pair[1]));
   state.SetLabel(std::string(pair[0]) + " + " + pair[1]);
 }
 BENCHMARK(BM_OpAdd)->DenseRange(0, 3);

@@ -39,6 +39,7 @@ void Channel::Flush() {
 
 Messages::Messages(Platform& platform)
     : platform_(platform),
+      codePage_(platform.SystemCodePage()),
       console_(platform, Channel::Sink::kConsole),
       output_(platform, Channel::Sink::kOutput) {}
 
@@ -51,8 +52,8 @@ void Messages::Start(std::string_view ownPath) {
   std::string_view name =
       cut == std::string_view::npos ? ownPath : ownPath.substr(cut + 1);
   name = name.substr(0, name.find('.'));
-  programDirectory_ = UpperCase(directory.substr(0, 67));
-  programName_ = UpperCase(name.substr(0, 8));
+  programDirectory_ = UpperCase(directory.substr(0, CutPoint(directory, 67, codePage_)), codePage_);
+  programName_ = UpperCase(name.substr(0, CutPoint(name, 8, codePage_)), codePage_);
   if (programName_.empty() || programName_[0] == ' ') programName_ = "(stdin)";
 }
 
@@ -62,7 +63,8 @@ void Messages::SetHangingIndent(int n) {
 }
 
 void Messages::WriteParagraph(Channel& channel, std::string_view text) {
-  std::string expanded = ExpandTabs(text.substr(0, kMessageLimit), 8);
+  std::string expanded =
+      ExpandTabs(text.substr(0, CutPoint(text, kMessageLimit, codePage_)), 8, codePage_);
   std::string_view rest(expanded);
   std::string line;
   bool first = true;
@@ -75,7 +77,9 @@ void Messages::WriteParagraph(Channel& channel, std::string_view text) {
     if (rest.empty()) break;
     size_t col = first ? 0 : static_cast<size_t>(hangingIndent_);
     size_t room = kLineWidth - col;
-    if (rest.size() <= room) {
+    // Columns are characters: `fit` bytes fill the room.
+    size_t fit = CharOffset(rest, room, codePage_);
+    if (fit >= rest.size()) {
       line.append(rest);
       rest = {};
       break;
@@ -83,7 +87,7 @@ void Messages::WriteParagraph(Channel& channel, std::string_view text) {
     // Break at the last blank among the first room + 1 characters, dropping
     // the blanks before it; with no such break the word is cut.
     size_t take = 0;
-    for (size_t i = room + 1; i-- > 0;) {
+    for (size_t i = fit + 1; i-- > 0;) {
       if (IsBlank(rest[i])) {
         size_t end = i;
         while (end > 0 && IsBlank(rest[end - 1])) --end;
@@ -93,7 +97,7 @@ void Messages::WriteParagraph(Channel& channel, std::string_view text) {
     }
     // An indent of the full line width leaves no room: still take one
     // character, or the writer would never finish.
-    if (take == 0) take = room > 0 ? room : 1;
+    if (take == 0) take = room > 0 ? fit : CharLength(rest, 0, codePage_);
     line.append(rest.substr(0, take));
     rest.remove_prefix(take);
     channel.WriteLine(line);

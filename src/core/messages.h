@@ -81,6 +81,7 @@ class Messages {
 
  private:
   Platform& platform_;
+  CodePage codePage_;
   Channel console_;
   Channel output_;
   std::string programName_;

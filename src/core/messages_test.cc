@@ -73,6 +73,31 @@ TEST(WriteParagraph, WrapsCutsAndIndents) {
   }
 }
 
+// Under UTF-8 a column is a character: a line holds 79 of them whatever
+// their bytes, and a forced cut never splits one.
+TEST(WriteParagraph, Utf8ColumnsAreCharacters) {
+  std::string umlauts;
+  for (int i = 0; i < 100; ++i) umlauts += "\xC3\xA4";
+  struct Case {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {umlauts.substr(0, 158) + " b", umlauts.substr(0, 158) + "\n  b\n"},
+      {umlauts.substr(0, 154) + " b", umlauts.substr(0, 154) + " b\n"},
+      {umlauts, umlauts.substr(0, 158) + "\n  " + umlauts.substr(158) + "\n"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform p;
+    p.codePage = CodePage::kUtf8;
+    Messages m(p);
+    m.Start("C:\\VESK.EXE");
+    m.SetHangingIndent(2);
+    m.WriteParagraph(m.Console(), c.text);
+    m.Console().Flush();
+    EXPECT_EQ(p.console, c.expected) << "text: " << c.text;
+  }
+}
+
 TEST(WriteParagraph, CutsTheTextAt255Characters) {
   FakeSession f;
   Messages& m = f.session.messages;

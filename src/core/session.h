@@ -29,12 +29,16 @@ class StatementEnd {
 };
 
 struct Session {
-  explicit Session(Platform& p) : platform(p), messages(p) {}
+  explicit Session(Platform& p)
+      : platform(p), messages(p), codePage(p.SystemCodePage()) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   Platform& platform;
   Messages messages;
+  // The code page of texts, asked once: the text utilities take it as a
+  // plain argument.
+  CodePage codePage;
 
   // The -* traces of operators and function calls are on.
   bool Tracing() const { return messages.DebugLines(); }

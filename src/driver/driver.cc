@@ -59,8 +59,8 @@ void RemoveOptionWords(const Options& o, Session& s) {
   };
   for (const auto& w : words) {
     if (!w.set) continue;
-    ReplaceFirst(w.dash, "", &s.statementText);
-    ReplaceFirst(w.slash, "", &s.statementText);
+    ReplaceFirst(w.dash, "", &s.statementText, s.codePage);
+    ReplaceFirst(w.slash, "", &s.statementText, s.codePage);
   }
 }
 
@@ -75,7 +75,10 @@ void RunStatementFile(Session& s, const Options& o) {
   std::unique_ptr<TextReader> file = s.platform.OpenStatementFile(o.statementFileName);
   if (!file) s.Fail("Cannot open \"" + o.statementFileName + "\" for reading");
   for (;;) {
-    LineStatus status = file->ReadLine(&s.statementText, kStatementLimit);
+    // A character is at most 4 bytes: reading 3 more than the limit tells
+    // whether the limit falls inside one, and the cut then ends before it.
+    LineStatus status = file->ReadLine(&s.statementText, kStatementLimit + 3);
+    s.statementText.resize(CutPoint(s.statementText, kStatementLimit, s.codePage));
     if (status == LineStatus::kEnd) break;
     if (status == LineStatus::kError) {
       // A device that fails part-way: stop rather than repeat a statement,

@@ -28,7 +28,7 @@ uint16_t ExitLevelOf(std::string_view value) {
 }  // namespace
 
 void AssignmentEnd::AssignVariable(std::string_view target, std::string_view value) {
-  std::string name = UpperCase(target);
+  std::string name = UpperCase(target, s_.codePage);
   SetStatus status = options_.optNoSet ? kSetDone : StoreVariable(s_.platform, name, value);
   if (status == kSetSyntaxError) {
     s_.WarnInLine("Syntax error executing \"SET " + name + "=" + std::string(value) + "\"");

@@ -99,13 +99,14 @@ uint32_t MasterEnvironmentUsed(Platform& platform) {
   return UsedBytes(block, size);
 }
 
-Assignment SplitAssignment(std::string_view text) {
+Assignment SplitAssignment(std::string_view text, CodePage cp) {
   size_t equals = text.find('=');
   if (equals == 0 || equals == std::string_view::npos ||
       text.find('=', equals + 1) != std::string_view::npos) {
     return Assignment{};
   }
-  return Assignment{UpperCase(text.substr(0, equals)), std::string(text.substr(equals + 1))};
+  return Assignment{UpperCase(text.substr(0, equals), cp),
+                    std::string(text.substr(equals + 1))};
 }
 
 namespace {
@@ -114,14 +115,14 @@ namespace {
 // nullopt when the change does not fit.  Every room check is made before
 // anything is built, so a refused change leaves no trace.
 std::optional<std::string> Rewrite(std::string_view block, uint32_t size,
-                                   const Assignment& wanted) {
+                                   const Assignment& wanted, CodePage cp) {
   uint32_t used = UsedBytes(block, size);
   if (!Fits(used, wanted.name.size() + wanted.value.size(), size)) return std::nullopt;
   std::vector<std::string_view> entries = Entries(block, used);
   std::vector<Assignment> split;
   split.reserve(entries.size());
   for (std::string_view entry : entries) {
-    split.push_back(SplitAssignment(entry));
+    split.push_back(SplitAssignment(entry, cp));
     if (!Fits(used, split.back().name.size() + split.back().value.size(), size)) {
       return std::nullopt;
     }
@@ -155,7 +156,8 @@ SetStatus SetMasterVariable(Platform& platform, std::string_view text) {
   uint16_t segment = 0;
   uint32_t size = MasterEnvironmentSize(platform, &segment);
   if (size == 0) return kSetNoRoom;
-  Assignment wanted = SplitAssignment(text);
+  CodePage cp = platform.SystemCodePage();
+  Assignment wanted = SplitAssignment(text, cp);
   if (wanted.name.empty()) return kSetSyntaxError;
   if (!platform.BeginBlockUpdate(segment)) return kSetNoRoom;
   // Read inside the bracket: another run may have changed the block since.
@@ -163,7 +165,7 @@ SetStatus SetMasterVariable(Platform& platform, std::string_view text) {
   std::string block;
   if (platform.ReadBlock(segment, &block)) {
     uint32_t have = block.size() < size ? static_cast<uint32_t>(block.size()) : size;
-    std::optional<std::string> rewritten = Rewrite(block, have, wanted);
+    std::optional<std::string> rewritten = Rewrite(block, have, wanted, cp);
     if (rewritten && platform.WriteBlock(segment, *rewritten)) status = kSetDone;
   }
   platform.EndBlockUpdate(segment);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace vesk {
 
 class Platform;
@@ -33,12 +35,13 @@ uint32_t MasterEnvironmentSize(Platform& platform, uint16_t* segment = nullptr);
 uint32_t MasterEnvironmentUsed(Platform& platform);
 
 // (name upper-cased, value) of "NAME=value"; both empty unless the text
-// holds exactly one "=" and it is not the first character.
+// holds exactly one "=" and it is not the first character.  Names match
+// case-insensitively through this upper-casing, in the code page's rules.
 struct Assignment {
   std::string name;
   std::string value;
 };
-Assignment SplitAssignment(std::string_view text);
+Assignment SplitAssignment(std::string_view text, CodePage cp);
 
 // Sets ("NAME=value") or removes ("NAME=") a variable; all or nothing.
 SetStatus SetMasterVariable(Platform& platform, std::string_view text);

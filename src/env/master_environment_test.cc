@@ -127,7 +127,7 @@ TEST_F(MasterEnvironmentTest, SplitAssignment) {
       {"\x84x=1", "\x8EX", "1"},  // the national letters upper-cased too
   };
   for (const auto& c : cases) {
-    Assignment a = SplitAssignment(c.text);
+    Assignment a = SplitAssignment(c.text, CodePage::k437);
     EXPECT_EQ(a.name, c.name) << c.text;
     EXPECT_EQ(a.value, c.value) << c.text;
   }
@@ -157,6 +157,18 @@ TEST_F(MasterEnvironmentTest, SetReplaceRemove) {
     EXPECT_EQ(Contents(), c.after) << c.text;
     EXPECT_EQ(p.openLocks, 0);
   }
+}
+
+// Under UTF-8 names match case-insensitively by the UTF-8 case pairs; the
+// entries that are not replaced keep their bytes.
+TEST_F(MasterEnvironmentTest, Utf8NamesMatchByTheirCase) {
+  p.codePage = CodePage::kUtf8;
+  Assignment a = SplitAssignment("m\xC3\xBCller=\xC3\xA4", CodePage::kUtf8);
+  EXPECT_EQ(a.name, "M\xC3\x9CLLER");
+  EXPECT_EQ(a.value, "\xC3\xA4");
+  Master("m\xC3\xBCller=1\0caf\xC3\xA9=\xE2\x82\xAC\0"s, 256);
+  EXPECT_EQ(SetMasterVariable(p, "M\xC3\x9CLLER=2"), kSetDone);
+  EXPECT_EQ(Contents(), "M\xC3\x9CLLER=2\0caf\xC3\xA9=\xE2\x82\xAC\0\0"s);
 }
 
 TEST_F(MasterEnvironmentTest, InvalidTextsChangeNothing) {

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "functions/function_table.h"
 #include "values/calendar.h"
+#include "values/charset.h"
 #include "values/text.h"
 #include "values/value.h"
 
@@ -23,7 +24,8 @@ constexpr std::string_view kGermanDayNames[7] = {
 constexpr std::string_view kEnglishMonthNames[13] = {
     "",     "January", "February",  "March",   "April",    "May",     "June",
     "July", "August",  "September", "October", "November", "December"};
-// Code page 437: 0x84 is a-umlaut.
+// Written in code page 437 (0x84 is a-umlaut); MonthName gives them in the
+// code page of the run.
 constexpr std::string_view kGermanMonthNames[13] = {
     "",     "Januar", "Februar",   "M\x84rz",  "April",    "Mai",     "Juni",
     "Juli", "August", "September", "Oktober", "November", "Dezember"};
@@ -56,9 +58,10 @@ std::string DayName(int weekday, bool german) {
   return std::string(german ? kGermanDayNames[weekday] : kEnglishDayNames[weekday]);
 }
 
-std::string MonthName(int month, bool german) {
+std::string MonthName(int month, bool german, CodePage cp) {
   if (month < 1 || month > 12) return std::string();
-  return std::string(german ? kGermanMonthNames[month] : kEnglishMonthNames[month]);
+  if (german) return FromCp437(kGermanMonthNames[month], cp);
+  return std::string(kEnglishMonthNames[month]);
 }
 
 // MONTHN and WDAYN: F() names today in English, F(date) names the date in
@@ -66,17 +69,17 @@ std::string MonthName(int month, bool german) {
 std::string NameOf(Session& s, bool weekday) {
   if (s.arguments.Count() == 0) {
     DateTime now = s.platform.Now();
-    return weekday ? DayName(now.weekday, false) : MonthName(now.month, false);
+    return weekday ? DayName(now.weekday, false) : MonthName(now.month, false, s.codePage);
   }
   Date d;
   if (!ReadDateText(s.argFromEnd[0].text, &d.day, &d.month, &d.year)) return "?";
   bool german = false;
   if (s.arguments.Count() >= 2) {
     const std::string& language = s.argFromEnd[1].text;
-    german = !language.empty() && ToUpperChar(language[0]) == 'G';
+    german = !language.empty() && ToUpperChar(language[0], s.codePage) == 'G';
   }
   return weekday ? DayName(WeekdayOf(d.day, d.month, d.year), german)
-                 : MonthName(d.month, german);
+                 : MonthName(d.month, german, s.codePage);
 }
 
 std::string DatePart(Session& s, int code) {

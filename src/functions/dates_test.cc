@@ -135,6 +135,16 @@ TEST_F(DateFunctions, NamesInEnglishAndGerman) {
   });
 }
 
+TEST_F(DateFunctions, GermanNamesInUtf8) {
+  s.codePage = CodePage::kUtf8;
+  RunTable({
+      {"MONTHN", {"g", "3/1/1995"}, "M\xC3\xA4rz"},
+      {"MONTHNAME", {"German", "1.5.1995"}, "Mai"},
+      {"MONTHN", {"E", "3/1/1995"}, "March"},
+      {"WDAYN", {"G", "24.12.1995"}, "Sonntag"},
+  });
+}
+
 TEST_F(DateFunctions, EveryNameOfTheTables) {
   const char* english[] = {"January", "February", "March",     "April",   "May",      "June",
                            "July",    "August",   "September", "October", "November", "December"};

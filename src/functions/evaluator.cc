@@ -78,7 +78,7 @@ std::string EvaluateFunction(Session& s, int code) {
   int count = s.arguments.Count();
   for (int k = 0; k < 4 && k < count; ++k) Classify(s.arguments.Text(count - k), &s.argFromEnd[k]);
   std::string result = RunStep(s, code);
-  CutText(&result);
+  CutText(&result, s.codePage);
   s.arguments.Clear();
   return result;
 }

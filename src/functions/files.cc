@@ -38,7 +38,8 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 // drive ("c", "C:", "c:\games" name drive 3; "", "1", "CD" none).
 int DriveNumber(std::string_view text) {
   if (text.empty()) return 0;
-  char c = ToUpperChar(text[0]);
+  // Only ASCII letters name drives, in either code page.
+  char c = ToUpperChar(text[0], CodePage::kUtf8);
   if (c < 'A' || c > 'Z') return 0;
   if (text.size() != 1 && text[1] != ':') return 0;
   return c - 'A' + 1;
@@ -80,7 +81,7 @@ std::string DiskInfo(Session& s, int code) {
     if (!CurrentDirectoryText(s.platform, 0, &current)) return "?";
     letter = current[0];
   }
-  letter = ToUpperChar(letter);
+  letter = ToUpperChar(letter, s.codePage);
   std::string label;
   DiskSpace space;
   if (letter >= 'A' && letter <= 'Z') {
@@ -88,7 +89,7 @@ std::string DiskInfo(Session& s, int code) {
     std::string pattern = std::string(1, letter) + ":\\*.*";
     if (s.platform.FindFirst(pattern, kAttrVolumeLabel, &entry) == kDosOk) {
       label = entry.name.substr(0, 12);
-      ReplaceFirst(".", "", &label);
+      ReplaceFirst(".", "", &label, s.codePage);
     }
     if (s.platform.FreeSpace(letter - 'A' + 1, &space) != kDosOk) return "?";
   }

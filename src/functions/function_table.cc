@@ -37,7 +37,8 @@ int FindFunction(std::string_view word) {
   if (word.empty() || word.size() > 9) return 0;
   char upper[9];
   for (size_t i = 0; i < word.size(); ++i) {
-    upper[i] = ToUpperChar(word[i]);
+    char c = word[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
     if (upper[i] < 'A' || upper[i] > 'Z') return 0;
   }
   std::string_view key(upper, word.size());

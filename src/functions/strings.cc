@@ -6,12 +6,18 @@
 // one beyond the end of the text; ClampToText makes that explicit instead
 // of cutting the number to 16 bits, which would turn 65536 into 0 and
 // 32768 into a negative count.
+//
+// Positions, lengths and counts are in characters of the code page
+// (charset.h): bytes under code page 437, UTF-8 sequences under UTF-8.  The
+// functions find byte offsets with CharOffset and never cut a character;
+// CHR and ORD translate between code page 437 codes and characters.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/session.h"
 #include "functions/function_table.h"
+#include "values/charset.h"
 #include "values/text.h"
 #include "values/value.h"
 
@@ -60,44 +66,56 @@ std::string NthWord(std::string_view text, size_t n) {
   return word;
 }
 
-// 1-based position of the first occurrence of `pattern`; 0 when it does not
-// occur or is empty.
-int32_t FindText(std::string_view text, std::string_view pattern) {
-  if (pattern.empty()) return 0;
-  size_t p = text.find(pattern);
-  return p == std::string_view::npos ? 0 : static_cast<int32_t>(p + 1);
+// 1-based character position of the first occurrence of `pattern`; 0 when
+// it does not occur or is empty.
+int32_t FindText(std::string_view text, std::string_view pattern, CodePage cp) {
+  size_t p = FindChars(text, pattern, 0, cp);
+  if (p == std::string_view::npos) return 0;
+  return static_cast<int32_t>(CharCount(text.substr(0, p), cp) + 1);
 }
 
-std::string Chr(const Value& n) {
+std::string Chr(const Value& n, CodePage cp) {
   if (n.intValue < 0 || n.realValue.value() > 255) return "?";
-  return std::string(1, static_cast<char>(static_cast<uint32_t>(n.intValue) % 256));
+  return std::string(Cp437Char(static_cast<uint8_t>(static_cast<uint32_t>(n.intValue) % 256), cp));
+}
+
+// The code page 437 code of the first character; "?" for a character that
+// has none (under UTF-8 one outside code page 437, or a stray byte).
+std::string Ord(std::string_view text, CodePage cp) {
+  // A lone empty argument counts as none and is refused before this.
+  if (text.empty()) return "?";
+  int code = Cp437Code(text, 0, cp);
+  return code < 0 ? "?" : FormatInteger(code);
 }
 
 // Both sides: the first (LEFT) or last (RIGHT) n characters.
-std::string Side(const Value& text, const Value& count, bool fromLeft) {
+std::string Side(const Value& text, const Value& count, bool fromLeft, CodePage cp) {
   if (count.intValue < 0) return "?";
   size_t n = ClampToText(count.intValue);
   const std::string& s = text.text;
-  if (n >= s.size()) return s;
-  return fromLeft ? s.substr(0, n) : s.substr(s.size() - n);
+  if (fromLeft) return s.substr(0, CharOffset(s, n, cp));
+  size_t length = CharCount(s, cp);
+  if (n >= length) return s;
+  return s.substr(CharOffset(s, length - n, cp));
 }
 
 // COPY and DELETE: positions start at 1, counts from 0.
 std::string CopyOrDelete(const Value& text, const Value& index, const Value& count,
-                         bool copy) {
+                         bool copy, CodePage cp) {
   if (index.intValue < 1 || count.intValue < 0) return "?";
-  size_t from = ClampToText(index.intValue) - 1;
-  size_t n = ClampToText(count.intValue);
   std::string s = text.text;
+  size_t from = CharOffset(s, ClampToText(index.intValue) - 1, cp);
   if (from >= s.size()) return copy ? std::string() : s;
+  // `from` begins a character, so the rest is counted on its own.
+  size_t n = CharOffset(std::string_view(s).substr(from), ClampToText(count.intValue), cp);
   return copy ? s.substr(from, n) : s.erase(from, n);
 }
 
-std::string Concat(const ArgumentStack& arguments) {
+std::string Concat(const ArgumentStack& arguments, CodePage cp) {
   std::string joined;
   for (int i = 1; i <= arguments.Count() && joined.size() < kMaxText; ++i)
     joined.append(arguments.Text(i));
-  CutText(&joined);
+  CutText(&joined, cp);
   return joined;
 }
 
@@ -107,29 +125,29 @@ std::string Words(const ArgumentStack& arguments) {
   return FormatInteger(total);
 }
 
-std::string Quote(std::string s) {
-  ReplaceAll("'", "''", &s);
+std::string Quote(std::string s, CodePage cp) {
+  ReplaceAll("'", "''", &s, cp);
   std::string quoted = "'" + s + "'";
-  CutText(&quoted);
+  CutText(&quoted, cp);
   return quoted;
 }
 
 // The outer quotes go first: undoubling first would pair an outer quote
 // with a doubled one inside, so that UNQUOTE(QUOTE("'")) lost the quote.
-std::string Unquote(std::string s) {
+std::string Unquote(std::string s, CodePage cp) {
   if (!s.empty() && s.front() == '\'') s.erase(0, 1);
   if (!s.empty() && s.back() == '\'') s.pop_back();
-  ReplaceAll("''", "'", &s);
+  ReplaceAll("''", "'", &s, cp);
   return s;
 }
 
 std::string Replace(const Value& pattern, const Value& replacement, const Value& text,
-                    bool all) {
+                    bool all, CodePage cp) {
   std::string s = text.text;
   if (all) {
-    ReplaceAll(pattern.text, replacement.text, &s);
+    ReplaceAll(pattern.text, replacement.text, &s, cp);
   } else {
-    ReplaceFirst(pattern.text, replacement.text, &s);
+    ReplaceFirst(pattern.text, replacement.text, &s, cp);
   }
   return s;
 }
@@ -141,26 +159,25 @@ std::string EvaluateStrings(Session& s, int code) {
   const Value& second = s.argFromEnd[1];  // of two or three arguments
   const Value& third = s.argFromEnd[2];   // first of three
   bool none = s.arguments.Count() == 0;
+  CodePage cp = s.codePage;
   switch (code) {
-    case kChr: case kChar: return Chr(last);
-    case kOrd: case kAsc:
-      // A lone empty argument counts as none and is refused before this.
-      return last.text.empty() ? "?" : FormatInteger(static_cast<uint8_t>(last.text[0]));
+    case kChr: case kChar: return Chr(last, cp);
+    case kOrd: case kAsc: return Ord(last.text, cp);
     case kLen: case kLength:
-      return none ? "0" : FormatInteger(static_cast<int32_t>(last.text.size()));
-    case kLeft: case kLeftstr: return Side(second, last, true);
-    case kRight: case kRightstr: return Side(second, last, false);
-    case kCopy: case kMid: return CopyOrDelete(third, second, last, true);
-    case kDelete: return CopyOrDelete(third, second, last, false);
-    case kConcat: return Concat(s.arguments);
-    case kInstr: return FormatInteger(FindText(second.text, last.text));
-    case kPos: return FormatInteger(FindText(last.text, second.text));
-    case kUpcase: case kUpper: return none ? "" : UpperCase(last.text);
-    case kLocase: case kLower: return none ? "" : LowerCase(last.text);
-    case kSubst: case kSubstone: return Replace(third, second, last, false);
-    case kSubstall: case kSuball: return Replace(third, second, last, true);
-    case kQuote: return none ? "'" : Quote(last.text);
-    case kUnquote: return none ? "" : Unquote(last.text);
+      return none ? "0" : FormatInteger(static_cast<int32_t>(CharCount(last.text, cp)));
+    case kLeft: case kLeftstr: return Side(second, last, true, cp);
+    case kRight: case kRightstr: return Side(second, last, false, cp);
+    case kCopy: case kMid: return CopyOrDelete(third, second, last, true, cp);
+    case kDelete: return CopyOrDelete(third, second, last, false, cp);
+    case kConcat: return Concat(s.arguments, cp);
+    case kInstr: return FormatInteger(FindText(second.text, last.text, cp));
+    case kPos: return FormatInteger(FindText(last.text, second.text, cp));
+    case kUpcase: case kUpper: return none ? "" : UpperCase(last.text, cp);
+    case kLocase: case kLower: return none ? "" : LowerCase(last.text, cp);
+    case kSubst: case kSubstone: return Replace(third, second, last, false, cp);
+    case kSubstall: case kSuball: return Replace(third, second, last, true, cp);
+    case kQuote: return none ? "'" : Quote(last.text, cp);
+    case kUnquote: return none ? "" : Unquote(last.text, cp);
     case kWords: case kCount: return Words(s.arguments);
     case kNth: case kPick:
       return second.intValue < 1 ? "" : NthWord(last.text, ClampToText(second.intValue));

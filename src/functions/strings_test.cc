@@ -184,5 +184,117 @@ TEST_F(StringFunctions, ResultsNeverExceed255Characters) {
   });
 }
 
+// Under UTF-8 the same functions count characters (UTF-8 sequences, a
+// stray byte as one), and CHR and ORD speak code page 437 codes.
+class StringFunctionsUtf8 : public StringFunctions {
+ protected:
+  StringFunctionsUtf8() { s.codePage = CodePage::kUtf8; }
+};
+
+const std::string kAe = "\xC3\xA4";      // ä
+const std::string kOe = "\xC3\xB6";      // ö
+const std::string kUe = "\xC3\xBC";      // ü
+const std::string kEuro = "\xE2\x82\xAC";  // outside code page 437
+
+TEST_F(StringFunctionsUtf8, CharacterCodes) {
+  RunTable({
+      {"CHR", {"132"}, kAe},
+      {"CHAR", {"142"}, "\xC3\x84"},
+      {"CHR", {"250"}, "\xC2\xB7"},
+      {"CHR", {"225"}, "\xC3\x9F"},
+      {"CHR", {"65"}, "A"},
+      {"CHR", {"0"}, std::string(1, '\0')},
+      {"CHR", {"255"}, "\xC2\xA0"},
+      {"CHR", {"$184"}, kAe},  // 388 modulo 256
+      {"CHR", {"256"}, "?"},
+      {"ORD", {kAe}, "132"},
+      {"ASC", {kAe + "bc"}, "132"},
+      {"ORD", {"\xC2\xB7"}, "250"},
+      {"ORD", {"abc"}, "97"},
+      // No code page 437 code: a character outside it, a stray byte.
+      {"ORD", {kEuro}, "?"},
+      {"ORD", {"\xC3\x80"}, "?"},
+      {"ORD", {"\xE4"}, "?"},
+      {"ORD", {"\xA4" + kAe}, "?"},
+  });
+  // CHR and ORD undo each other over all codes.
+  for (int code = 1; code < 256; ++code) {
+    std::string c = testing::Call(s, "CHR", {std::to_string(code)});
+    s.arguments.Clear();
+    EXPECT_EQ(testing::Call(s, "ORD", {c}), std::to_string(code));
+    s.arguments.Clear();
+  }
+}
+
+TEST_F(StringFunctionsUtf8, CountsCharacters) {
+  std::string umlauts;
+  for (int i = 0; i < 127; ++i) umlauts += kAe;
+  RunTable({
+      {"LEN", {"m" + kUe + "ller"}, "6"},
+      {"LENGTH", {kEuro}, "1"},
+      {"LEN", {"\xE2\x82"}, "2"},  // a cut-off euro: two stray bytes
+      {"LEN", {umlauts}, "127"},
+      {"LEFT", {kAe + kOe + kUe, "2"}, kAe + kOe},
+      {"LEFTSTR", {kEuro + "x", "1"}, kEuro},
+      {"LEFT", {kAe, "0"}, ""},
+      {"RIGHT", {kAe + kOe + kUe, "2"}, kOe + kUe},
+      {"RIGHTSTR", {kAe + kOe + kUe, "5"}, kAe + kOe + kUe},
+      {"RIGHT", {"x\xA4", "1"}, "\xA4"},
+      {"COPY", {"a" + kAe + kOe + kUe + "b", "2", "3"}, kAe + kOe + kUe},
+      {"MID", {kAe + kOe + kUe, "3", "10"}, kUe},
+      {"COPY", {kAe + kOe + kUe, "4", "1"}, ""},
+      {"DELETE", {"a" + kAe + kOe + kUe + "b", "2", "2"}, "a" + kUe + "b"},
+      {"DELETE", {kAe + kOe + kUe, "3", "10"}, kAe + kOe},
+      {"DELETE", {kAe + kOe + kUe, "4", "1"}, kAe + kOe + kUe},
+      {"INSTR", {"m" + kUe + "ller", "l"}, "3"},
+      {"POS", {"l", "m" + kUe + "ller"}, "3"},
+      {"INSTR", {kEuro + kEuro + "x", "x"}, "3"},
+      {"INSTR", {"K" + kAe + "se", kAe}, "2"},
+      {"INSTR", {"K" + kAe + "se", "\xA4"}, "0"},  // part of a character
+      {"POS", {"\xC3", "K" + kAe + "se"}, "0"},
+      {"WORDS", {kAe + " " + kOe, kUe}, "3"},
+      {"NTH", {"2", kAe + " " + kOe + " " + kUe}, kOe},
+  });
+}
+
+TEST_F(StringFunctionsUtf8, CaseReplacementAndQuotes) {
+  RunTable({
+      {"UPCASE", {"m" + kUe + "ller"}, "M\xC3\x9CLLER"},
+      {"UPPER", {kAe}, "\xC3\x84"},  // not the å that byte rules make
+      {"LOCASE", {"\xC3\x84\xC3\x96\xC3\x9C"}, kAe + kOe + kUe},
+      {"UPCASE", {"\xC3\x9F" + kEuro}, "\xC3\x9F" + kEuro},
+      {"SUBST", {kAe, "ae", "K" + kAe + "se " + kAe}, "Kaese " + kAe},
+      {"SUBSTALL", {kUe, "ue", "M" + kUe + "ll " + kUe + "ber"}, "Muell ueber"},
+      {"SUBSTALL", {"\xA4", "x", kAe}, kAe},
+      {"QUOTE", {kAe + "'"}, "'" + kAe + "'''"},
+      {"UNQUOTE", {"'" + kAe + "'''"}, kAe + "'"},
+  });
+}
+
+TEST_F(StringFunctionsUtf8, CutsEndOnACharacterBoundary) {
+  std::string x254(254, 'x');
+  std::string umlauts;
+  for (int i = 0; i < 128; ++i) umlauts += kAe;  // 256 bytes
+  RunTable({
+      {"CONCAT", {x254, kAe}, x254},
+      {"CONCAT", {umlauts.substr(0, 200), umlauts.substr(0, 56)}, umlauts.substr(0, 254)},
+      {"SUBSTALL", {"a", kAe, std::string(200, 'a')}, umlauts.substr(0, 254)},
+      {"QUOTE", {std::string(253, 'x') + kAe}, "'" + std::string(253, 'x')},
+  });
+}
+
+// Under code page 437 the same bytes are single characters, as always.
+TEST_F(StringFunctions, MultiByteArgumentsUnderCodePage437) {
+  RunTable({
+      {"LEN", {"m" + kUe + "ller"}, "7"},
+      {"UPCASE", {kAe}, "\xC3\xA5"},
+      {"ORD", {kAe}, "195"},
+      {"CHR", {"132"}, "\x84"},
+      {"LEFT", {kAe, "1"}, "\xC3"},
+      {"INSTR", {"K" + kAe + "se", "\xA4"}, "3"},
+      {"CONCAT", {std::string(254, 'x'), kAe}, std::string(254, 'x') + "\xC3"},
+  });
+}
+
 }  // namespace
 }  // namespace vesk

@@ -15,7 +15,7 @@ namespace vesk {
 namespace {
 
 std::string BootDrive(Platform& platform) {
-  char letter = ToUpperChar(BootDriveLetter(platform));
+  char letter = ToUpperChar(BootDriveLetter(platform), platform.SystemCodePage());
   if (letter < 'A' || letter > 'Z') return "?";
   return std::string(1, letter) + ":";
 }

@@ -63,7 +63,7 @@ int RuleActions::Join(int left, int right) {
   // The left text is popped with this reduction: extend it in place.
   std::string& joined = texts_[left];
   joined += texts_[right];
-  CutText(&joined);
+  CutText(&joined, s_.codePage);
   return left;
 }
 
@@ -88,7 +88,7 @@ void RuleActions::Delete(int target) {
 }
 
 void RuleActions::Query(int name) {
-  std::string line = UpperCase(texts_[name]);
+  std::string line = UpperCase(texts_[name], s_.codePage);
   line += '=';
   line += OwnVariable(s_, texts_[name]);
   line += '\n';
@@ -125,7 +125,8 @@ std::string OwnVariable(Session& s, std::string_view name) {
   key += '=';
   for (const std::string& entry : s.platform.OwnEnvironment()) {
     if (entry.compare(0, key.size(), key) == 0) {
-      return entry.substr(key.size(), kMaxText);
+      std::string_view value = std::string_view(entry).substr(key.size());
+      return std::string(value.substr(0, CutPoint(value, kMaxText, s.codePage)));
     }
   }
   return std::string();

@@ -70,7 +70,7 @@ class RuleActions {
   void Error(std::string_view message);
 
  private:
-  Operands Records() { return {s_.argFromEnd[1], s_.argFromEnd[0]}; }
+  Operands Records() { return {s_.argFromEnd[1], s_.argFromEnd[0], s_.codePage}; }
 
   Session& s_;
   TextPool& texts_;

@@ -59,6 +59,7 @@ class FakePlatform : public Platform {
   std::map<int, uint16_t> deviceInfo;        // by handle; absent: query fails
   std::deque<int> keys;                      // ReadKey's answers
   FakeDriveTree drives;  // drives, directories, files, labels, free space
+  CodePage codePage = CodePage::k437;
 
   // Sets up the usual chain: the program at ownPsp, its parent the primary
   // interpreter at shellPsp (its own parent), whose environment block at
@@ -120,6 +121,7 @@ class FakePlatform : public Platform {
   int ReadKey() override;
   bool GetCursor(int* row, int* column) override;
   void SetCursor(int row, int column) override;
+  CodePage SystemCodePage() override { return codePage; }
   MemoryFigures FreeMemory() override { return memory; }
   [[noreturn]] void Exit(int code) override { throw FakeExit{code}; }
 

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_page.h"
+
 namespace vesk {
 
 // DOS error codes that callers interpret.
@@ -124,7 +126,7 @@ class Platform {
 
   // --- own process ---------------------------------------------------------
   // The command tail: the arguments after the program name joined with
-  // single blanks, cut to 127 characters.
+  // single blanks, cut to 127 bytes on a character boundary.
   virtual std::string CommandTail() = 0;
   // The program's own path in DOS form ("C:\USR\LOCAL\BIN\VESK"): the
   // directory of the executable and the name the program was started by.
@@ -227,6 +229,8 @@ class Platform {
   // Lines for the -* start-up report about host settings that could not be
   // used and therefore count as absent.
   virtual std::vector<std::string> SettingNotes() { return {}; }
+  // The code page of texts, fixed for the run.
+  virtual CodePage SystemCodePage() { return CodePage::k437; }
 
   // --- memory and end -------------------------------------------------------
   virtual MemoryFigures FreeMemory() = 0;

@@ -10,10 +10,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/block_file.h"
 #include "platform/line_reader.h"
 #include "platform/posix_io.h"
+// The command tail is cut on a character boundary; the rules of where
+// characters begin live with the text utilities.
+#include "values/charset.h"
 
 extern char** environ;
 
@@ -23,13 +27,47 @@ namespace {
 
 constexpr size_t kTailLimit = 127;
 
+// "UTF-8" or "utf8" in any case.
+bool NamesUtf8(std::string_view name) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  bool dashed = name.size() == 5 && name[3] == '-';
+  if (name.size() != 4 && !dashed) return false;
+  return lower(name[0]) == 'u' && lower(name[1]) == 't' && lower(name[2]) == 'f' &&
+         name.back() == '8';
+}
+
+// The code page of a locale name, language[_territory][.codeset][@modifier],
+// read from the name alone: the C library's locale machinery is not loaded
+// for this, so the start stays as cheap as it is.
+CodePage LocaleCodePage(std::string_view locale) {
+  size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return CodePage::k437;
+  std::string_view codeset = locale.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  return NamesUtf8(codeset) ? CodePage::kUtf8 : CodePage::k437;
+}
+
+// The locale variables that decide the code page, strongest first.
+constexpr std::string_view kLocaleVariables[] = {"LC_ALL=", "LC_CTYPE=", "LANG="};
+
 }  // namespace
 
 HostSettings HostSettings::Read(char** env) {
   HostSettings s;
   s.drives.SetRoot(3, "/");
+  std::string_view locales[std::size(kLocaleVariables)];
+  std::string_view codePageSetting;  // VESK_CODEPAGE, decided after the locale
   for (char** e = env; e != nullptr && *e != nullptr; ++e) {
     std::string_view entry(*e);
+    if (entry.size() > 4 && entry[0] == 'L' && (entry[1] == 'C' || entry[1] == 'A')) {
+      for (size_t i = 0; i < std::size(kLocaleVariables); ++i) {
+        if (entry.starts_with(kLocaleVariables[i])) {
+          locales[i] = entry.substr(kLocaleVariables[i].size());
+          break;
+        }
+      }
+      continue;
+    }
     if (entry.substr(0, 5) != "VESK_") continue;
     size_t eq = entry.find('=');
     if (eq == std::string_view::npos) continue;
@@ -74,7 +112,23 @@ HostSettings HostSettings::Read(char** env) {
         s.version = DosVersion{};
         s.notes.push_back("VESK_DOSVER is not a version n.n: 6.22 is used");
       }
+    } else if (name == "VESK_CODEPAGE") {
+      codePageSetting = entry.substr(eq + 1);
     }
+  }
+  // An empty locale variable counts as unset, as in the C library.
+  for (std::string_view locale : locales) {
+    if (locale.empty()) continue;
+    s.codePage = LocaleCodePage(locale);
+    break;
+  }
+  if (codePageSetting == "437") {
+    s.codePage = CodePage::k437;
+  } else if (NamesUtf8(codePageSetting)) {
+    s.codePage = CodePage::kUtf8;
+  } else if (!codePageSetting.empty()) {
+    s.notes.push_back(std::string("VESK_CODEPAGE is not 437 or UTF-8: the locale's ") +
+                      (s.codePage == CodePage::kUtf8 ? "UTF-8" : "437") + " is used");
   }
   return s;
 }
@@ -91,7 +145,7 @@ std::string PosixPlatform::CommandTail() {
     if (i > 1) tail.push_back(' ');
     tail += argv_[i];
   }
-  if (tail.size() > kTailLimit) tail.resize(kTailLimit);
+  tail.resize(CutPoint(tail, kTailLimit, settings_.codePage));
   return tail;
 }
 

@@ -1,6 +1,7 @@
 // The platform on a POSIX host.  The DOS machine is described by settings
 // read once at start from the environment (VESK_MASTER, VESK_DRIVE_x,
-// VESK_BOOTDRIVE, VESK_DOSVER, VESK_LABEL_x); see docs/host.md.
+// VESK_BOOTDRIVE, VESK_DOSVER, VESK_LABEL_x, VESK_CODEPAGE, and the locale
+// variables for the code page); see docs/host.md.
 #ifndef VESK_PLATFORM_POSIX_PLATFORM_H_
 #define VESK_PLATFORM_POSIX_PLATFORM_H_
 
@@ -24,6 +25,10 @@ struct HostSettings {
   int bootDrive = 3;                       // VESK_BOOTDRIVE
   DosVersion version;                      // VESK_DOSVER
   std::array<std::string, 26> labels;      // VESK_LABEL_x
+  // VESK_CODEPAGE, else the codeset of the first non-empty of LC_ALL,
+  // LC_CTYPE and LANG: UTF-8 for a codeset "UTF-8" or "utf8" in any case,
+  // code page 437 for anything else.
+  CodePage codePage = CodePage::k437;
   std::vector<std::string> notes;          // settings that could not be used
 
   // Reads the settings from the environment `env` (a null-terminated array
@@ -71,6 +76,7 @@ class PosixPlatform : public Platform {
   bool GetCursor(int* row, int* column) override;
   void SetCursor(int row, int column) override;
   std::vector<std::string> SettingNotes() override { return settings_.notes; }
+  CodePage SystemCodePage() override { return settings_.codePage; }
   MemoryFigures FreeMemory() override;
   [[noreturn]] void Exit(int code) override;
 

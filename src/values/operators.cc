@@ -102,7 +102,7 @@ std::string OpAdd(Operands o, std::string_view left, std::string_view right) {
   if (k == ValueKind::kString) {
     std::string out = o.left.text;
     out += o.right.text;
-    CutText(&out);
+    CutText(&out, o.codePage);
     return out;
   }
   if (k == ValueKind::kReal) {
@@ -115,7 +115,7 @@ std::string OpSubtract(Operands o, std::string_view left, std::string_view right
   ValueKind k = Prepare(o, left, right);
   if (k == ValueKind::kString) {
     std::string out = o.left.text;
-    ReplaceAll(o.right.text, "", &out);
+    ReplaceAll(o.right.text, "", &out, o.codePage);
     return out;
   }
   if (k == ValueKind::kReal) {
@@ -180,7 +180,7 @@ std::string OpNegate(Operands o, std::string_view operand) {
   Classify(operand, &o.left);
   switch (o.left.kind) {
     case ValueKind::kString:
-      return SwapCase(o.left.text);
+      return SwapCase(o.left.text, o.codePage);
     case ValueKind::kReal:
       return FormatRealResult(-o.left.realValue.value());
     default:

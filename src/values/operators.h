@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
 #include "values/stored_real.h"
 #include "values/value.h"
 
@@ -20,6 +21,7 @@ namespace vesk {
 struct Operands {
   Value& left;
   Value& right;
+  CodePage codePage;  // of the text operators: "+" cuts, "-" matches, unary "-" maps case
 };
 
 // The relations of the comparison operators, numbered as the traces show

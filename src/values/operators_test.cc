@@ -27,8 +27,9 @@ class OperatorsTest : public ::testing::Test {
           << "'" << c.left << "' " << name << " '" << c.right << "'";
     }
   }
-  Operands o() { return {left_, right_}; }
+  Operands o() { return {left_, right_, codePage_}; }
   Value left_, right_;
+  CodePage codePage_ = CodePage::k437;
 };
 
 TEST_F(OperatorsTest, Add) {
@@ -160,6 +161,17 @@ TEST_F(OperatorsTest, Negate) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(OpNegate(o(), c.operand), c.result) << c.operand;
+}
+
+TEST_F(OperatorsTest, TextsUnderUtf8) {
+  codePage_ = CodePage::kUtf8;
+  EXPECT_EQ(OpNegate(o(), "\xC3\x84rger \xC3\xA7"), "\xC3\xA4RGER \xC3\x87");  // Ärger ç
+  EXPECT_EQ(OpNegate(o(), "\xE2\x82\xAC"), "\xE2\x82\xAC");
+  // "-" on texts removes whole characters only.
+  EXPECT_EQ(OpSubtract(o(), "K\xC3\xA4se", "\xA4"), "K\xC3\xA4se");
+  EXPECT_EQ(OpSubtract(o(), "K\xC3\xA4se", "\xC3\xA4"), "Kse");
+  // "+" on texts cuts before a character that does not fit.
+  EXPECT_EQ(OpAdd(o(), std::string(254, 'x'), "\xC3\xA4"), std::string(254, 'x'));
 }
 
 TEST_F(OperatorsTest, Compare) {

@@ -14,12 +14,20 @@ constexpr unsigned char kAccentedPairs[][2] = {
     {143, 134}, {146, 145}, {153, 148}, {165, 164},
 };
 
+// The same pairs in UTF-8: all eight are U+00C0..U+00FF, written C3 xx,
+// so only the second byte differs; capital first.
+constexpr unsigned char kAccentedPairsUtf8[][2] = {
+    {0x87, 0xA7}, {0x9C, 0xBC}, {0x89, 0xA9}, {0x84, 0xA4},
+    {0x85, 0xA5}, {0x86, 0xA6}, {0x96, 0xB6}, {0x91, 0xB1},
+};
+constexpr unsigned char kUtf8AccentLead = 0xC3;
+
 struct CaseTables {
   std::array<char, 256> upper;
   std::array<char, 256> lower;
 };
 
-constexpr CaseTables MakeCaseTables() {
+constexpr CaseTables MakeCaseTables(const unsigned char (*pairs)[2], int pairCount) {
   CaseTables t{};
   for (int c = 0; c < 256; ++c) {
     t.upper[c] = static_cast<char>(c);
@@ -29,15 +37,64 @@ constexpr CaseTables MakeCaseTables() {
     t.upper[c] = static_cast<char>(c - 32);
     t.lower[c - 32] = static_cast<char>(c);
   }
-  for (const auto& pair : kAccentedPairs) {
-    t.upper[pair[1]] = static_cast<char>(pair[0]);
-    t.lower[pair[0]] = static_cast<char>(pair[1]);
+  for (int i = 0; i < pairCount; ++i) {
+    t.upper[pairs[i][1]] = static_cast<char>(pairs[i][0]);
+    t.lower[pairs[i][0]] = static_cast<char>(pairs[i][1]);
   }
   return t;
 }
 
-// Built by the compiler: no start-up cost.
-constexpr CaseTables kCase = MakeCaseTables();
+// Built by the compiler: no start-up cost.  kCase437 maps single bytes
+// under code page 437; under UTF-8, kCaseAscii maps single bytes and
+// kCaseTrail the second byte of a C3 xx letter.
+constexpr CaseTables kCase437 = MakeCaseTables(kAccentedPairs, 8);
+constexpr CaseTables kCaseAscii = MakeCaseTables(nullptr, 0);
+constexpr CaseTables kCaseTrail = MakeCaseTables(kAccentedPairsUtf8, 8);
+
+const CaseTables& SingleByteCase(CodePage cp) {
+  return cp == CodePage::k437 ? kCase437 : kCaseAscii;
+}
+
+enum class CaseChange { kUpper, kLower, kSwap };
+
+template <CaseChange change>
+inline char Change(const CaseTables& t, unsigned char c) {
+  if constexpr (change == CaseChange::kUpper) {
+    return t.upper[c];
+  } else if constexpr (change == CaseChange::kLower) {
+    return t.lower[c];
+  } else {
+    char up = t.upper[c];
+    return up != static_cast<char>(c) ? up : t.lower[c];
+  }
+}
+
+// One pass over the text.  Under UTF-8 a C3 lead byte followed by a
+// continuation byte is always a whole two-byte character (C3 is never a
+// continuation byte itself), so the accented letters are found without
+// decoding; every other byte from 128 on is left as it is.
+template <CaseChange change>
+std::string ChangeCase(std::string_view text, CodePage cp) {
+  std::string out(text);
+  if (cp == CodePage::k437) {
+    for (char& c : out) c = Change<change>(kCase437, static_cast<unsigned char>(c));
+    return out;
+  }
+  const size_t n = out.size();
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(out[i]);
+    if (c < 0x80) {
+      out[i] = Change<change>(kCaseAscii, c);
+    } else if (c == kUtf8AccentLead && i + 1 < n) {
+      unsigned char next = static_cast<unsigned char>(out[i + 1]);
+      if ((next & 0xC0) == 0x80) {
+        out[i + 1] = Change<change>(kCaseTrail, next);
+        ++i;
+      }
+    }
+  }
+  return out;
+}
 
 inline unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
@@ -52,29 +109,26 @@ constexpr std::array<char, 255> kAllCharacters = MakeAllCharacters();
 
 }  // namespace
 
-char ToUpperChar(char c) { return kCase.upper[Byte(c)]; }
-char ToLowerChar(char c) { return kCase.lower[Byte(c)]; }
-char SwapCaseChar(char c) {
-  char up = ToUpperChar(c);
-  return up != c ? up : ToLowerChar(c);
+char ToUpperChar(char c, CodePage cp) {
+  return Change<CaseChange::kUpper>(SingleByteCase(cp), Byte(c));
+}
+char ToLowerChar(char c, CodePage cp) {
+  return Change<CaseChange::kLower>(SingleByteCase(cp), Byte(c));
+}
+char SwapCaseChar(char c, CodePage cp) {
+  return Change<CaseChange::kSwap>(SingleByteCase(cp), Byte(c));
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = ToUpperChar(c);
-  return out;
+std::string UpperCase(std::string_view text, CodePage cp) {
+  return ChangeCase<CaseChange::kUpper>(text, cp);
 }
 
-std::string LowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = ToLowerChar(c);
-  return out;
+std::string LowerCase(std::string_view text, CodePage cp) {
+  return ChangeCase<CaseChange::kLower>(text, cp);
 }
 
-std::string SwapCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = SwapCaseChar(c);
-  return out;
+std::string SwapCase(std::string_view text, CodePage cp) {
+  return ChangeCase<CaseChange::kSwap>(text, cp);
 }
 
 std::string DeleteChars(std::string_view text, CharSet set) {
@@ -104,43 +158,54 @@ size_t FirstInSet(CharSet set, std::string_view text) {
 }
 
 void ReplaceFirst(std::string_view pattern, std::string_view replacement,
-                  std::string* text) {
-  if (pattern.empty()) return;
-  size_t p = text->find(pattern);
+                  std::string* text, CodePage cp) {
+  size_t p = FindChars(*text, pattern, 0, cp);
   if (p == std::string::npos) return;
   text->replace(p, pattern.size(), replacement);
-  CutText(text);
+  CutText(text, cp);
 }
 
 void ReplaceAll(std::string_view pattern, std::string_view replacement,
-                std::string* text) {
+                std::string* text, CodePage cp) {
   if (pattern.empty()) return;
   size_t start = 0;  // 0-based; the scan never looks before it again
   while (start + pattern.size() <= text->size()) {
-    size_t q = text->find(pattern, start);
+    size_t q = FindChars(*text, pattern, start, cp);
     if (q == std::string::npos) return;
     text->replace(q, pattern.size(), replacement);
-    CutText(text);
+    CutText(text, cp);
     start = q + replacement.size();
   }
 }
 
-std::string ExpandTabs(std::string_view text, int width) {
+std::string ExpandTabs(std::string_view text, int width, CodePage cp) {
   if (width < 1) width = 1;
+  // Without a tab every character keeps its column: only the cut remains.
+  if (text.find('\t') == std::string_view::npos)
+    return std::string(text.substr(0, CutPoint(text, kLimit, cp)));
   std::string out;
   size_t j = 0;  // output column of the last character placed
-  for (char c : text) {
-    ++j;
-    if (c == '\t') {
+  for (size_t i = 0; i < text.size();) {
+    size_t length = CharLength(text, i, cp);
+    if (++j > kLimit) break;
+    if (text[i] == '\t') {
       size_t stop = static_cast<size_t>(width) * ((j - 1) / width) + width;
       if (stop > kLimit) stop = kLimit;
-      if (j > kLimit) break;
-      out.append(stop - j + 1, ' ');
+      // Columns and bytes agree under code page 437; under UTF-8 the bytes
+      // may reach the limit first.
+      size_t blanks = stop - j + 1;
+      if (out.size() + blanks > kLimit) blanks = kLimit - out.size();
+      out.append(blanks, ' ');
       j = stop;
     } else {
-      if (j > kLimit) break;
-      out.push_back(c);
+      if (out.size() + length > kLimit) break;
+      if (length == 1) {
+        out.push_back(text[i]);
+      } else {
+        out.append(text.substr(i, length));
+      }
     }
+    i += length;
   }
   return out;
 }

@@ -1,7 +1,13 @@
 // Text utilities shared by the whole program: case mapping with the eight
 // accented letter pairs of code page 437, removal and trimming of character
 // sets, replacement, tab expansion and a visible form of control characters.
-// Texts are byte strings of at most 255 characters; nothing keeps state.
+// Texts are byte strings of at most 255 bytes; nothing keeps state.
+//
+// The operations that look at characters take the code page (charset.h).
+// Under code page 437 a character is a byte.  Under UTF-8 the case pairs
+// are the same letters in their UTF-8 forms (ä/Ä is C3 A4 / C3 84), every
+// other character stays as it is, and no operation ever splits a character
+// or joins part of one to another.
 #ifndef VESK_VALUES_TEXT_H_
 #define VESK_VALUES_TEXT_H_
 
@@ -9,41 +15,53 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+#include "values/charset.h"
+
 namespace vesk {
 
-// A set of 8-bit character codes given as the characters it holds.
+// A set of single-byte characters given as the bytes it holds.  The sets
+// the program uses hold ASCII characters and the byte 255, which under
+// UTF-8 are never part of a longer character, so the set operations below
+// work on bytes in both code pages.
 using CharSet = std::string_view;
 
 // Tab, line feed, form feed, carriage return, space and the character 255.
 inline constexpr std::string_view kBlankChars{"\t\n\f\r \xFF", 6};
 
-char ToUpperChar(char c);
-char ToLowerChar(char c);
-char SwapCaseChar(char c);
-std::string UpperCase(std::string_view text);
-std::string LowerCase(std::string_view text);
-std::string SwapCase(std::string_view text);
+// Case of a single-byte character.  Under UTF-8 only ASCII letters have a
+// partner: a byte from 128 on is never a whole accented letter there.
+char ToUpperChar(char c, CodePage cp);
+char ToLowerChar(char c, CodePage cp);
+char SwapCaseChar(char c, CodePage cp);
+// Case of every character of the text; the length in bytes never changes.
+std::string UpperCase(std::string_view text, CodePage cp);
+std::string LowerCase(std::string_view text, CodePage cp);
+std::string SwapCase(std::string_view text, CodePage cp);
 
 // The text without any character of the set.
 std::string DeleteChars(std::string_view text, CharSet set);
 // The text without its leading (trailing) characters that are in the set.
 std::string_view TrimLeftChars(std::string_view text, CharSet set);
 std::string_view TrimRightChars(std::string_view text, CharSet set);
-// 1-based position of the first character of the text in the set; 0 if none.
+// 1-based byte position of the first byte of the text in the set; 0 if none.
 size_t FirstInSet(CharSet set, std::string_view text);
 
-// Replaces the first occurrence of the pattern (never an empty one); the
-// result is cut at 255 characters.
+// Replaces the first occurrence of the pattern (never an empty one) that
+// stands on character boundaries (FindChars); the result is cut by CutText.
 void ReplaceFirst(std::string_view pattern, std::string_view replacement,
-                  std::string* text);
-// Replaces every occurrence, scanning on behind each inserted text.
+                  std::string* text, CodePage cp);
+// Replaces every such occurrence, scanning on behind each inserted text.
 void ReplaceAll(std::string_view pattern, std::string_view replacement,
-                std::string* text);
+                std::string* text, CodePage cp);
 
-// Tabs to blanks up to the next multiple of `width`; at most 255 characters.
-std::string ExpandTabs(std::string_view text, int width);
+// Tabs to blanks up to the next multiple of `width`, columns counted in
+// characters; at most 255 columns and 255 bytes, cut on a character
+// boundary.
+std::string ExpandTabs(std::string_view text, int width, CodePage cp);
 // Control characters as "^G", 127 as "^?", codes from 128 as "M-" and the
-// translation of code - 128; at most 255 characters.
+// translation of code - 128; at most 255 characters.  Byte by byte in both
+// code pages: a trace shows exactly the bytes a text holds.
 std::string VisibleText(std::string_view text);
 
 std::string RepeatChar(char c, size_t count);
@@ -52,9 +70,10 @@ std::string_view Blanks();
 // The 255 characters of codes 1..255 in order.
 std::string_view AllCharacters();
 
-// Cuts a text to the 255 characters the language keeps.
-inline void CutText(std::string* text) {
-  if (text->size() > 255) text->resize(255);
+// Cuts a text to the 255 bytes the language keeps, ending on a character
+// boundary.
+inline void CutText(std::string* text, CodePage cp) {
+  if (text->size() > 255) text->resize(CutPoint(*text, 255, cp));
 }
 
 }  // namespace vesk

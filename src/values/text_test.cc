@@ -19,12 +19,12 @@ TEST(CaseMappingTest, AsciiAndCodePage437Pairs) {
   for (const auto& p : pairs) {
     char capital = static_cast<char>(p[0]);
     char small = static_cast<char>(p[1]);
-    EXPECT_EQ(ToUpperChar(small), capital) << p[1];
-    EXPECT_EQ(ToLowerChar(capital), small) << p[0];
-    EXPECT_EQ(SwapCaseChar(small), capital) << p[1];
-    EXPECT_EQ(SwapCaseChar(capital), small) << p[0];
-    EXPECT_EQ(ToUpperChar(capital), capital) << p[0];
-    EXPECT_EQ(ToLowerChar(small), small) << p[1];
+    EXPECT_EQ(ToUpperChar(small, CodePage::k437), capital) << p[1];
+    EXPECT_EQ(ToLowerChar(capital, CodePage::k437), small) << p[0];
+    EXPECT_EQ(SwapCaseChar(small, CodePage::k437), capital) << p[1];
+    EXPECT_EQ(SwapCaseChar(capital, CodePage::k437), small) << p[0];
+    EXPECT_EQ(ToUpperChar(capital, CodePage::k437), capital) << p[0];
+    EXPECT_EQ(ToLowerChar(small, CodePage::k437), small) << p[1];
   }
   // Every code outside the 34 pairs maps to itself in all three forms.
   for (int c = 0; c < 256; ++c) {
@@ -32,16 +32,73 @@ TEST(CaseMappingTest, AsciiAndCodePage437Pairs) {
     for (const auto& p : pairs) paired = paired || c == p[0] || c == p[1];
     if (paired) continue;
     char ch = static_cast<char>(c);
-    EXPECT_EQ(ToUpperChar(ch), ch) << c;
-    EXPECT_EQ(ToLowerChar(ch), ch) << c;
-    EXPECT_EQ(SwapCaseChar(ch), ch) << c;
+    EXPECT_EQ(ToUpperChar(ch, CodePage::k437), ch) << c;
+    EXPECT_EQ(ToLowerChar(ch, CodePage::k437), ch) << c;
+    EXPECT_EQ(SwapCaseChar(ch, CodePage::k437), ch) << c;
   }
-  EXPECT_EQ(UpperCase("abc" + Bytes({132})), "ABC" + Bytes({142}));
-  EXPECT_EQ(LowerCase(Bytes({142, 153, 154})), Bytes({132, 148, 129}));
-  EXPECT_EQ(SwapCase("aB" + Bytes({135})), "Ab" + Bytes({128}));
-  EXPECT_EQ(UpperCase(Bytes({225})), Bytes({225}));
-  EXPECT_EQ(SwapCase("Hello, World 1"), "hELLO, wORLD 1");
-  EXPECT_EQ(UpperCase(""), "");
+  EXPECT_EQ(UpperCase("abc" + Bytes({132}), CodePage::k437), "ABC" + Bytes({142}));
+  EXPECT_EQ(LowerCase(Bytes({142, 153, 154}), CodePage::k437), Bytes({132, 148, 129}));
+  EXPECT_EQ(SwapCase("aB" + Bytes({135}), CodePage::k437), "Ab" + Bytes({128}));
+  EXPECT_EQ(UpperCase(Bytes({225}), CodePage::k437), Bytes({225}));
+  EXPECT_EQ(SwapCase("Hello, World 1", CodePage::k437), "hELLO, wORLD 1");
+  EXPECT_EQ(UpperCase("", CodePage::k437), "");
+}
+
+// Under UTF-8 the same eight pairs in their UTF-8 forms, and ASCII.
+TEST(CaseMappingTest, Utf8Pairs) {
+  const CodePage u = CodePage::kUtf8;
+  const int pairs[][2] = {{128, 135}, {154, 129}, {144, 130}, {142, 132},
+                          {143, 134}, {146, 145}, {153, 148}, {165, 164}};
+  for (const auto& p : pairs) {
+    std::string capital(Cp437Char(static_cast<uint8_t>(p[0]), u));
+    std::string small(Cp437Char(static_cast<uint8_t>(p[1]), u));
+    EXPECT_EQ(UpperCase(small, u), capital) << p[1];
+    EXPECT_EQ(LowerCase(capital, u), small) << p[0];
+    EXPECT_EQ(SwapCase(small, u), capital) << p[1];
+    EXPECT_EQ(SwapCase(capital, u), small) << p[0];
+    EXPECT_EQ(UpperCase(capital, u), capital) << p[0];
+    EXPECT_EQ(LowerCase(small, u), small) << p[1];
+  }
+  // Every other code page 437 character is left alone.
+  for (int c = 128; c < 256; ++c) {
+    bool paired = false;
+    for (const auto& p : pairs) paired = paired || c == p[0] || c == p[1];
+    if (paired) continue;
+    std::string ch(Cp437Char(static_cast<uint8_t>(c), u));
+    EXPECT_EQ(UpperCase(ch, u), ch) << c;
+    EXPECT_EQ(LowerCase(ch, u), ch) << c;
+    EXPECT_EQ(SwapCase(ch, u), ch) << c;
+  }
+  struct Case {
+    std::string text, upper, lower, swapped;
+  };
+  const Case cases[] = {
+      {"m\xC3\xBCller", "M\xC3\x9CLLER", "m\xC3\xBCller", "M\xC3\x9CLLER"},
+      {"\xC3\x84rger", "\xC3\x84RGER", "\xC3\xA4rger", "\xC3\xA4RGER"},
+      // Letters outside the pairs stay, also where Latin-1 has a partner:
+      // à, ÿ, ø, À, the euro sign, U+1F600.
+      {"\xC3\xA0\xC3\xBF\xC3\xB8\xC3\x80", "\xC3\xA0\xC3\xBF\xC3\xB8\xC3\x80",
+       "\xC3\xA0\xC3\xBF\xC3\xB8\xC3\x80", "\xC3\xA0\xC3\xBF\xC3\xB8\xC3\x80"},
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80x", "\xE2\x82\xAC\xF0\x9F\x98\x80X",
+       "\xE2\x82\xAC\xF0\x9F\x98\x80x", "\xE2\x82\xAC\xF0\x9F\x98\x80X"},
+      // Stray bytes are never changed: the tail of ä alone (code page 437
+      // would make it 0xA5), a lone C3 before ASCII and at the end, and
+      // Latin-1 ä.
+      {"\xA4", "\xA4", "\xA4", "\xA4"},
+      {"\xC3" "a\xC3", "\xC3" "A\xC3", "\xC3" "a\xC3", "\xC3" "A\xC3"},
+      {"\xE4", "\xE4", "\xE4", "\xE4"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UpperCase(c.text, u), c.upper) << c.text;
+    EXPECT_EQ(LowerCase(c.text, u), c.lower) << c.text;
+    EXPECT_EQ(SwapCase(c.text, u), c.swapped) << c.text;
+  }
+  // A single byte is a whole character only in ASCII.
+  EXPECT_EQ(ToUpperChar('a', u), 'A');
+  EXPECT_EQ(ToLowerChar('Q', u), 'q');
+  EXPECT_EQ(SwapCaseChar('z', u), 'Z');
+  EXPECT_EQ(ToUpperChar('\x84', u), '\x84');
+  EXPECT_EQ(ToLowerChar('\x8E', u), '\x8E');
 }
 
 TEST(CharSetTest, DeleteTrimAndFind) {
@@ -77,28 +134,52 @@ TEST(ReplaceTest, Table) {
   };
   for (const Case& c : cases) {
     std::string first(c.text);
-    ReplaceFirst(c.pattern, c.replacement, &first);
+    ReplaceFirst(c.pattern, c.replacement, &first, CodePage::k437);
     EXPECT_EQ(first, c.first) << c.pattern << " -> " << c.replacement << " in " << c.text;
     std::string all(c.text);
-    ReplaceAll(c.pattern, c.replacement, &all);
+    ReplaceAll(c.pattern, c.replacement, &all, CodePage::k437);
     EXPECT_EQ(all, c.all) << c.pattern << " -> " << c.replacement << " in " << c.text;
   }
 }
 
 TEST(ReplaceTest, ResultsAreCutAt255) {
   std::string text(250, 'x');
-  ReplaceFirst("x", "yyyyyyyyyy", &text);
+  ReplaceFirst("x", "yyyyyyyyyy", &text, CodePage::k437);
   EXPECT_EQ(text, "yyyyyyyyyy" + std::string(245, 'x'));
 
   // Every replacement grows the text; the scan stops once it passes the cut.
   std::string grow(200, 'a');
-  ReplaceAll("a", "bb", &grow);
+  ReplaceAll("a", "bb", &grow, CodePage::k437);
   EXPECT_EQ(grow, std::string(255, 'b'));
 
   std::string tail(254, '-');
   tail += "a";
-  ReplaceAll("a", "123", &tail);
+  ReplaceAll("a", "123", &tail, CodePage::k437);
   EXPECT_EQ(tail, std::string(254, '-') + "1");
+}
+
+TEST(ReplaceTest, Utf8MatchesWholeCharactersAndCutsBetweenThem) {
+  const CodePage u = CodePage::kUtf8;
+  std::string text = "K\xC3\xA4se \xC3\xA4rger";
+  ReplaceAll("\xC3\xA4", "ae", &text, u);
+  EXPECT_EQ(text, "Kaese aerger");
+  text = "K\xC3\xA4se";
+  ReplaceFirst("\xA4", "x", &text, u);  // no character of the text
+  EXPECT_EQ(text, "K\xC3\xA4se");
+  ReplaceAll("\xC3", "", &text, u);
+  EXPECT_EQ(text, "K\xC3\xA4se");
+
+  // A result beyond 255 bytes ends before the character that does not fit.
+  std::string tail(254, '-');
+  tail += "a";
+  ReplaceAll("a", "\xC3\xA4", &tail, u);
+  EXPECT_EQ(tail, std::string(254, '-'));
+  std::string first(250, 'x');
+  ReplaceFirst("x", "\xE2\x82\xAC\xE2\x82\xAC", &first, u);  // 6 bytes for 1
+  EXPECT_EQ(first, "\xE2\x82\xAC\xE2\x82\xAC" + std::string(249, 'x'));
+  first = std::string(251, 'x');
+  ReplaceFirst("x", "\xE2\x82\xAC\xE2\x82\xAC", &first, u);
+  EXPECT_EQ(first, "\xE2\x82\xAC\xE2\x82\xAC" + std::string(249, 'x'));
 }
 
 TEST(ExpandTabsTest, Table) {
@@ -116,12 +197,25 @@ TEST(ExpandTabsTest, Table) {
       {"", 8, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ExpandTabs(c.text, c.width), c.expected) << c.text << " / " << c.width;
+    EXPECT_EQ(ExpandTabs(c.text, c.width, CodePage::k437), c.expected) << c.text << " / " << c.width;
   }
   // Output stops at column 255, also in the middle of a tab.
-  EXPECT_EQ(ExpandTabs(std::string(250, 'x') + "\tab", 8), std::string(250, 'x') + "     ");
-  EXPECT_EQ(ExpandTabs(std::string(300, 'x'), 8), std::string(255, 'x'));
-  EXPECT_EQ(ExpandTabs(std::string(255, 'x') + "\t", 8), std::string(255, 'x'));
+  EXPECT_EQ(ExpandTabs(std::string(250, 'x') + "\tab", 8, CodePage::k437), std::string(250, 'x') + "     ");
+  EXPECT_EQ(ExpandTabs(std::string(300, 'x'), 8, CodePage::k437), std::string(255, 'x'));
+  EXPECT_EQ(ExpandTabs(std::string(255, 'x') + "\t", 8, CodePage::k437), std::string(255, 'x'));
+}
+
+TEST(ExpandTabsTest, Utf8CountsColumnsInCharacters) {
+  const CodePage u = CodePage::kUtf8;
+  EXPECT_EQ(ExpandTabs("\xC3\xA4\tb", 4, u), "\xC3\xA4   b");
+  EXPECT_EQ(ExpandTabs("\xC3\xA4\tb", 4, CodePage::k437), "\xC3\xA4  b");
+  // At most 255 bytes, never half a character.
+  std::string umlauts;
+  for (int i = 0; i < 130; ++i) umlauts += "\xC3\xA4";
+  EXPECT_EQ(ExpandTabs(umlauts, 8, u), umlauts.substr(0, 254));
+  std::string euros;
+  for (int i = 0; i < 80; ++i) euros += "\xE2\x82\xAC";  // 240 bytes, 80 columns
+  EXPECT_EQ(ExpandTabs(euros + "\tx", 32, u), euros + std::string(15, ' '));
 }
 
 TEST(VisibleTextTest, Table) {
@@ -151,12 +245,21 @@ TEST(ConstantTextsTest, BlanksAndAllCharacters) {
   EXPECT_EQ(RepeatChar('-', 0), "");
 }
 
+TEST(CutTextTest, Utf8EndsOnACharacterBoundary) {
+  std::string t = std::string(254, 'a') + "\xC3\xA4";
+  std::string cut437 = t;
+  CutText(&t, CodePage::kUtf8);
+  EXPECT_EQ(t, std::string(254, 'a'));
+  CutText(&cut437, CodePage::k437);
+  EXPECT_EQ(cut437, std::string(254, 'a') + "\xC3");
+}
+
 TEST(CutTextTest, KeepsAtMost255) {
   std::string t(300, 'a');
-  CutText(&t);
+  CutText(&t, CodePage::k437);
   EXPECT_EQ(t.size(), 255u);
   std::string s = "short";
-  CutText(&s);
+  CutText(&s, CodePage::k437);
   EXPECT_EQ(s, "short");
 }
 

@@ -58,7 +58,10 @@ export lower=1
 vesk 'LOWER = 2'
 expect "lower-case replaced" "${lower-unset}/$(exported LOWER)" unset/2
 
-# Values are data, whatever they hold.
+# Values are data, whatever they hold.  CHR(255) is the byte 255 under
+# code page 437 (under UTF-8 it would be the no-break space), whatever the
+# locale of the machine that runs the tests.
+VESK_CODEPAGE=437; export VESK_CODEPAGE
 vesk "HOSTILE = '\$(touch pwned) \`touch pwned\` \"q\" \\ ' + CHR(39) + ';x' + CHR(10) + 'y' + CHR(255)"
 want=$(printf '$(touch pwned) `touch pwned` "q" \\ '"'"';x\nyZ' | tr Z '\377')
 expect "hostile value" "$HOSTILE" "$want"
