@@ -24,9 +24,17 @@ namespace {
 // empty field that GETNUM could never leave.
 constexpr int32_t kLargestPosition = 255;
 
-// Whether texts are UTF-8 (the code page decides); code page 437 until the
-// code page is known to this family.
-bool TextsAreUtf8(Session& /*s*/) { return false; }
+// Whether texts are UTF-8.  The run's code page decides once the session
+// carries one (CodePage::kUtf8, the second of its values); until then texts
+// are code page 437.
+template <typename RunState>
+bool TextsAreUtf8(RunState& s) {
+  if constexpr (requires { s.codePage; }) {
+    return static_cast<int>(s.codePage) == 1;
+  } else {
+    return false;
+  }
+}
 
 // Argument i (1-based) of the current call of `count` arguments.
 const Value& Argument(Session& s, int count, int i) { return s.argFromEnd[count - i]; }
