@@ -77,6 +77,13 @@ std::unique_ptr<TextReader> FakePlatform::OpenTextFile(std::string_view dosPath)
 std::unique_ptr<TextReader> FakePlatform::OpenStatementFile(std::string_view hostName) {
   auto it = files.find(std::string(hostName));
   if (it == files.end()) return nullptr;
+  if (hostName.empty()) {
+    // Standard input is one stream for the run, as on the host.
+    if (!stdin_)
+      stdin_ = std::make_unique<ByteStream>(std::make_unique<StringSource>(
+          it->second, failingFiles.count(it->first) > 0));
+    return std::make_unique<LineReader>(*stdin_);
+  }
   return std::make_unique<LineReader>(
       std::make_unique<StringSource>(it->second, failingFiles.count(it->first) > 0));
 }
@@ -104,6 +111,62 @@ bool FakePlatform::DeviceInformation(int handle, uint16_t* info) {
   return true;
 }
 
+void FakePlatform::WriteScreen(std::string_view text) {
+  screen += text;
+  Put(text);
+}
+
+void FakePlatform::BeginKeyInput() {
+  ++keyInputDepth;
+  ++keyInputBrackets;
+}
+
+void FakePlatform::EndKeyInput() { --keyInputDepth; }
+
+void FakePlatform::DrawText(std::string_view text) {
+  if (!hasScreen) return;
+  drawn += text;
+  Put(text);
+}
+
+bool FakePlatform::ScreenSize(int* rows, int* columns) {
+  if (!hasScreen) return false;
+  *rows = screenRows;
+  *columns = screenColumns;
+  return true;
+}
+
+void FakePlatform::Put(std::string_view text) {
+  if (cells_.empty())
+    cells_.assign(static_cast<size_t>(screenRows),
+                  std::vector<std::string>(static_cast<size_t>(screenColumns), " "));
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r') { cursorColumn_ = 1; continue; }
+    if (c == '\n') { ++cursorRow_; cursorColumn_ = 1; continue; }
+    if (c == '\b') { if (cursorColumn_ > 1) --cursorColumn_; continue; }
+    size_t length = 1;
+    if (screenUtf8 && (static_cast<unsigned char>(c) & 0xC0) == 0xC0) {
+      while (i + length < text.size() &&
+             (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+        ++length;
+    }
+    if (cursorRow_ >= 1 && cursorRow_ <= screenRows && cursorColumn_ >= 1 &&
+        cursorColumn_ <= screenColumns)
+      cells_[cursorRow_ - 1][cursorColumn_ - 1] = std::string(text.substr(i, length));
+    i += length - 1;
+    ++cursorColumn_;
+  }
+}
+
+std::string FakePlatform::ScreenLine(int row) const {
+  std::string line;
+  if (row < 1 || row > static_cast<int>(cells_.size())) return line;
+  for (const std::string& cell : cells_[row - 1]) line += cell;
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
 int FakePlatform::ReadKey() {
   if (keys.empty()) return -1;
   int k = keys.front();
@@ -112,13 +175,23 @@ int FakePlatform::ReadKey() {
 }
 
 bool FakePlatform::GetCursor(int* row, int* column) {
+  if (!hasScreen) {
+    *row = *column = 1;
+    return true;
+  }
+  if (!screenTellsCursor) {
+    *row = 0;
+    *column = 1;
+    return false;
+  }
   *row = cursorRow_;
   *column = cursorColumn_;
   return true;
 }
 
 void FakePlatform::SetCursor(int row, int column) {
-  cursorRow_ = row;
+  if (!hasScreen) return;
+  if (row > 0) cursorRow_ = row;  // row 0: the current line
   cursorColumn_ = column;
 }
 

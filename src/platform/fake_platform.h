@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/fake_drive_tree.h"
+#include "platform/line_reader.h"
 #include "platform/platform.h"
 
 namespace vesk {
@@ -60,6 +62,14 @@ class FakePlatform : public Platform {
   std::deque<int> keys;                      // ReadKey's answers
   FakeDriveTree drives;  // drives, directories, files, labels, free space
   CodePage codePage = CodePage::k437;
+  // The screen: a grid of character cells with a cursor that moves as
+  // WriteScreen and DrawText write.  Without it (hasScreen false) nothing
+  // is drawn and the cursor counts as 1, 1.
+  bool hasScreen = true;
+  bool screenTellsCursor = true;  // false: GetCursor answers row 0
+  bool screenUtf8 = false;        // a UTF-8 sequence takes one cell
+  int screenRows = 25;
+  int screenColumns = 80;
 
   // Sets up the usual chain: the program at ownPsp, its parent the primary
   // interpreter at shellPsp (its own parent), whose environment block at
@@ -73,7 +83,16 @@ class FakePlatform : public Platform {
   // --- what tests read ------------------------------------------------------
   std::string console;
   std::string output;
-  std::string screen;
+  std::string screen;        // everything WriteScreen wrote
+  std::string drawn;         // everything DrawText wrote
+  int keyInputDepth = 0;     // BeginKeyInput without EndKeyInput
+  int keyInputBrackets = 0;  // BeginKeyInput calls
+  // The characters of a screen row (1-based), blanks at the right removed.
+  std::string ScreenLine(int row) const;
+  int CursorRow() const { return cursorRow_; }
+  int CursorColumn() const { return cursorColumn_; }
+  // Places the cursor as a program before this one left it.
+  void PlaceCursor(int row, int column) { cursorRow_ = row; cursorColumn_ = column; }
   int writeBlockCalls = 0;
   int openLocks = 0;  // Begin without End
 
@@ -117,18 +136,26 @@ class FakePlatform : public Platform {
   bool DeviceInformation(int handle, uint16_t* info) override;
   void WriteConsole(std::string_view text) override { console += text; }
   void WriteOutput(std::string_view text) override { output += text; }
-  void WriteScreen(std::string_view text) override { screen += text; }
+  void WriteScreen(std::string_view text) override;
+  void BeginKeyInput() override;
+  void EndKeyInput() override;
   int ReadKey() override;
   bool GetCursor(int* row, int* column) override;
   void SetCursor(int row, int column) override;
   CodePage SystemCodePage() override { return codePage; }
+  void DrawText(std::string_view text) override;
+  bool ScreenSize(int* rows, int* columns) override;
   MemoryFigures FreeMemory() override { return memory; }
   [[noreturn]] void Exit(int code) override { throw FakeExit{code}; }
 
  private:
   uint16_t masterSegment_ = 0;
+  // Writes characters at the cursor: CR, LF and BS move it.
+  void Put(std::string_view text);
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
+  std::vector<std::vector<std::string>> cells_;  // by row, then column
+  std::unique_ptr<ByteStream> stdin_;            // shared by every reader of ""
 };
 
 }  // namespace vesk

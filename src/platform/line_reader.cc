@@ -5,34 +5,55 @@
 namespace vesk {
 
 namespace {
-constexpr int kEndOfData = -1;
-constexpr int kReadError = -2;
 constexpr int kCtrlZ = 26;
 }  // namespace
 
-LineReader::LineReader(std::unique_ptr<ByteSource> source)
+ByteStream::ByteStream(std::unique_ptr<ByteSource> source)
     : source_(std::move(source)) {}
 
-int LineReader::NextByte() {
-  if (failed_) return kReadError;
-  if (ended_) return kEndOfData;
+int ByteStream::Next(bool small) {
+  int c = NextRaw(small);
+  if (skipLf_) {
+    skipLf_ = false;
+    if (c == '\n') c = NextRaw(small);
+  }
+  return c;
+}
+
+int ByteStream::NextRaw(bool small) {
   if (position_ == filled_) {
-    ssize_t n = source_->Read(buffer_, sizeof buffer_);
+    if (failed_) return kError;
+    if (ended_) return kEnd;
+    ssize_t n = source_->Read(buffer_, small ? 1 : sizeof buffer_);
     if (n < 0) {
       failed_ = true;
-      return kReadError;
+      return kError;
     }
     if (n == 0) {
       ended_ = true;
-      return kEndOfData;
+      return kEnd;
     }
     position_ = 0;
     filled_ = static_cast<size_t>(n);
   }
-  int c = static_cast<unsigned char>(buffer_[position_++]);
+  return static_cast<unsigned char>(buffer_[position_++]);
+}
+
+bool ByteStream::Ready(int milliseconds) {
+  return position_ < filled_ || ended_ || failed_ || source_->Wait(milliseconds);
+}
+
+LineReader::LineReader(std::unique_ptr<ByteSource> source)
+    : own_(std::make_unique<ByteStream>(std::move(source))), stream_(*own_) {}
+
+LineReader::LineReader(ByteStream& shared) : stream_(shared) {}
+
+int LineReader::NextByte() {
+  if (ended_) return ByteStream::kEnd;
+  int c = stream_.Next();
   if (c == kCtrlZ) {
     ended_ = true;
-    return kEndOfData;
+    return ByteStream::kEnd;
   }
   return c;
 }
@@ -40,20 +61,15 @@ int LineReader::NextByte() {
 LineStatus LineReader::ReadLine(std::string* line, size_t limit) {
   line->clear();
   int c = NextByte();
-  if (c == kEndOfData) return LineStatus::kEnd;
+  if (c == ByteStream::kEnd) return LineStatus::kEnd;
   // A failure part-way ends the reading: the caller must never see the same
   // statement twice, so a half-read line is not handed out.
   while (c >= 0 && c != '\r' && c != '\n') {
     if (line->size() < limit) line->push_back(static_cast<char>(c));
     c = NextByte();
   }
-  if (c == kReadError) return LineStatus::kError;
-  if (c == '\r') {
-    int next = NextByte();
-    if (next == kReadError) return LineStatus::kError;
-    // Only a byte that was really read can be put back; the end stays ended.
-    if (next >= 0 && next != '\n') Unread();
-  }
+  if (c == ByteStream::kError) return LineStatus::kError;
+  if (c == '\r') stream_.SkipLfAfterCr();
   return LineStatus::kLine;
 }
 

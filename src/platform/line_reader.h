@@ -5,12 +5,18 @@
 // their lines that way.  The character 26 (Ctrl-Z) ends the file wherever it
 // stands.  A last line without a line end is still a line.  Bytes pass
 // through unchanged otherwise.
+//
+// The bytes come through a ByteStream.  A file opened by name has a stream
+// of its own; standard input has one stream for the whole run, which every
+// reader of it (the statement file, LINE, the keyboard without a terminal)
+// shares, so that no reader loses the bytes another has buffered.
 #ifndef VESK_PLATFORM_LINE_READER_H_
 #define VESK_PLATFORM_LINE_READER_H_
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -23,18 +29,38 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
   virtual ssize_t Read(char* buffer, size_t size) = 0;
+  // Waits at most `milliseconds` for a byte to read (or the end).  False
+  // when none came in time.  Sources that never make a reader wait answer
+  // true.
+  virtual bool Wait(int /*milliseconds*/) { return true; }
 };
 
-class LineReader : public TextReader {
+// A buffered stream of bytes from one source.
+class ByteStream {
  public:
-  explicit LineReader(std::unique_ptr<ByteSource> source);
-  LineStatus ReadLine(std::string* line, size_t limit) override;
+  static constexpr int kEnd = -1;    // the source is at its end
+  static constexpr int kError = -2;  // the source failed
+
+  explicit ByteStream(std::unique_ptr<ByteSource> source);
+
+  // The next byte (0..255), kEnd or kError; both stay once reached.  With
+  // `small`, an empty buffer is refilled with one byte only, so that bytes
+  // nobody asked for stay with the source (keys typed ahead stay for the
+  // shell).
+  int Next(bool small = false);
+  // Puts back the byte just read by Next (never kEnd or kError).
+  void Unread() { --position_; }
+  // Whether a byte (or the end) can be read within `milliseconds`.
+  bool Ready(int milliseconds);
+  // Bytes read from the source and not yet handed out.
+  size_t Buffered() const { return filled_ - position_; }
+  // A CR has just ended a line (or was the Enter key): an LF that comes
+  // next belongs to it and is skipped.  Deciding when the next byte is read
+  // keeps a reader from waiting for a byte after a line that has ended.
+  void SkipLfAfterCr() { skipLf_ = true; }
 
  private:
-  // Next byte, or -1 at the end (also after Ctrl-Z), -2 on an error.
-  int NextByte();
-  // Puts one byte back (only ever the byte just read).
-  void Unread() { --position_; }
+  int NextRaw(bool small);
 
   std::unique_ptr<ByteSource> source_;
   char buffer_[4096];
@@ -42,6 +68,24 @@ class LineReader : public TextReader {
   size_t filled_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  bool skipLf_ = false;
+};
+
+class LineReader : public TextReader {
+ public:
+  // A reader with a stream of its own.
+  explicit LineReader(std::unique_ptr<ByteSource> source);
+  // A reader of a shared stream, which must outlive it.
+  explicit LineReader(ByteStream& shared);
+  LineStatus ReadLine(std::string* line, size_t limit) override;
+
+ private:
+  // Next byte, or -1 at the end (also after Ctrl-Z), -2 on an error.
+  int NextByte();
+
+  std::unique_ptr<ByteStream> own_;
+  ByteStream& stream_;
+  bool ended_ = false;  // Ctrl-Z seen
 };
 
 }  // namespace vesk

@@ -217,13 +217,25 @@ class Platform {
   virtual void WriteScreen(std::string_view text) = 0;
 
   // --- keyboard and screen --------------------------------------------------
+  // Bracket a function that waits for keys: in between, keys are read one
+  // by one without echo (a terminal is raw); afterwards the keyboard is as
+  // it was.
+  virtual void BeginKeyInput() = 0;
+  virtual void EndKeyInput() = 0;
   // Reads one key without echo: a character code, or 0 followed (on the
   // next call) by a scan code for an extended key.  -1 when no key can be
   // read (no keyboard, end of input).
   virtual int ReadKey() = 0;
-  // Cursor position, 1-based.  False when it cannot be told.
+  // Cursor position, 1-based.  Without a screen: 1, 1.  A screen that does
+  // not tell: row 0 (the current line, number unknown), column 1, and false.
   virtual bool GetCursor(int* row, int* column) = 0;
+  // Places the cursor; row 0 is the current line.  Nothing without a screen.
   virtual void SetCursor(int row, int column) = 0;
+  // Writes characters at the cursor, which moves right with them.  Nothing
+  // at all without a screen (unlike WriteScreen, which falls back).
+  virtual void DrawText(std::string_view text) = 0;
+  // Rows and columns of the screen; false when there is none.
+  virtual bool ScreenSize(int* rows, int* columns) = 0;
 
   // --- host notes -----------------------------------------------------------
   // Lines for the -* start-up report about host settings that could not be

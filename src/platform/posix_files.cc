@@ -136,6 +136,8 @@ int PosixPlatform::TryOpen(std::string_view path, bool readWrite) {
   return files_.TryOpen(path, readWrite);
 }
 std::unique_ptr<TextReader> PosixPlatform::OpenTextFile(std::string_view dosPath) {
+  // Standard input is one stream for the run (posix_keyboard.cc).
+  if (dosPath.empty()) return std::make_unique<LineReader>(StandardInput());
   return files_.OpenTextFile(dosPath);
 }
 
@@ -167,10 +169,5 @@ std::vector<std::string> PosixPlatform::SearchPath() {
   }
   return path;
 }
-
-// The keyboard and cursor come with the interactive functions.
-int PosixPlatform::ReadKey() { return -1; }
-bool PosixPlatform::GetCursor(int* /*row*/, int* /*column*/) { return false; }
-void PosixPlatform::SetCursor(int /*row*/, int /*column*/) {}
 
 }  // namespace vesk

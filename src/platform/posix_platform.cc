@@ -230,8 +230,7 @@ uint32_t PosixPlatform::TimerTicks() {
 }
 
 std::unique_ptr<TextReader> PosixPlatform::OpenStatementFile(std::string_view hostName) {
-  if (hostName.empty())
-    return std::make_unique<LineReader>(std::make_unique<FdSource>(0, false));
+  if (hostName.empty()) return std::make_unique<LineReader>(StandardInput());
   std::string path(hostName);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return nullptr;
@@ -262,13 +261,19 @@ bool PosixPlatform::DeviceInformation(int handle, uint16_t* info) {
 }
 
 // A failed write of a message or a result has nowhere left to be reported.
-void PosixPlatform::WriteConsole(std::string_view text) { WriteAll(2, text); }
-void PosixPlatform::WriteOutput(std::string_view text) { WriteAll(1, text); }
+// Output to the terminal through standard output or the console moves the
+// cursor away from a field.
+void PosixPlatform::WriteConsole(std::string_view text) {
+  if (terminal_.FieldShown() && ::isatty(2)) terminal_.NoteOtherOutput();
+  WriteAll(2, text);
+}
+void PosixPlatform::WriteOutput(std::string_view text) {
+  if (terminal_.FieldShown() && ::isatty(1)) terminal_.NoteOtherOutput();
+  WriteAll(1, text);
+}
 
 void PosixPlatform::WriteScreen(std::string_view text) {
-  if (screenFd_ == -2)
-    screenFd_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  WriteAll(screenFd_ >= 0 ? screenFd_ : 2, text);
+  if (!terminal_.Write(text)) WriteAll(2, text);
 }
 
 MemoryFigures PosixPlatform::FreeMemory() {
@@ -287,6 +292,11 @@ MemoryFigures PosixPlatform::FreeMemory() {
   return m;
 }
 
-void PosixPlatform::Exit(int code) { std::exit(code & 0xFF); }
+void PosixPlatform::Exit(int code) {
+  // Destructors do not run on this way out: put the terminal back here.
+  terminal_.Restore();
+  ReturnUnreadInput();
+  std::exit(code & 0xFF);
+}
 
 }  // namespace vesk

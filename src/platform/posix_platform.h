@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "platform/drive_map.h"
+#include "platform/key_decoder.h"
+#include "platform/line_reader.h"
 #include "platform/platform.h"
 #include "platform/posix_drive_tree.h"
+#include "platform/posix_terminal.h"
 
 namespace vesk {
 
@@ -72,9 +75,13 @@ class PosixPlatform : public Platform {
   void WriteConsole(std::string_view text) override;
   void WriteOutput(std::string_view text) override;
   void WriteScreen(std::string_view text) override;
+  void BeginKeyInput() override;
+  void EndKeyInput() override;
   int ReadKey() override;
   bool GetCursor(int* row, int* column) override;
   void SetCursor(int row, int column) override;
+  void DrawText(std::string_view text) override;
+  bool ScreenSize(int* rows, int* columns) override;
   std::vector<std::string> SettingNotes() override { return settings_.notes; }
   CodePage SystemCodePage() override { return settings_.codePage; }
   MemoryFigures FreeMemory() override;
@@ -91,7 +98,17 @@ class PosixPlatform : public Platform {
   HostSettings settings_;
   PosixDriveTree files_;  // the drives and files (posix_files.cc)
   std::optional<std::vector<std::string>> environment_;
-  int screenFd_ = -2;  // -2: not opened yet
+
+  // Keyboard and screen (posix_keyboard.cc).  Standard input is one stream
+  // for the run, shared by the statement file, LINE and, without a
+  // terminal, the keys.
+  ByteStream& StandardInput();
+  // Hands bytes read ahead from a seekable standard input back to it, so
+  // that the next program reads on from where this one stopped.
+  void ReturnUnreadInput();
+  PosixTerminal terminal_;
+  std::unique_ptr<ByteStream> stdin_;
+  std::unique_ptr<KeyDecoder> stdinKeys_;
 };
 
 }  // namespace vesk

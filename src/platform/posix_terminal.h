@@ -1,0 +1,87 @@
+// The controlling terminal: the keyboard and the screen of the interactive
+// functions.
+//
+// One read-write handle on /dev/tty serves keys, cursor and drawing.  While
+// a function reads keys the terminal is raw: no echo, no line editing, no
+// flow control, and no signal keys, so that Ctrl-C reaches the line editor
+// as code 3 and Ctrl-Z as 26.  The quit character (Ctrl-\ as a rule) still
+// ends the run at once: the terminal is put back and the process quits as
+// that key would make it.
+//
+// The terminal's settings are put back on every way out: at the end of each
+// function, in the exit path (Restore, which PosixPlatform::Exit calls: the
+// program ends without running destructors), from the handlers of SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT (tcsetattr is safe there; the handler then
+// lets the signal end the process as it would have), and when a write to
+// the terminal fails, after which the terminal counts as gone.  When the
+// run ends with the cursor still in the row of a field, a line end follows,
+// so the shell's prompt does not land inside the field.
+#ifndef VESK_PLATFORM_POSIX_TERMINAL_H_
+#define VESK_PLATFORM_POSIX_TERMINAL_H_
+
+#include <memory>
+#include <string_view>
+
+#include "platform/key_decoder.h"
+#include "platform/line_reader.h"
+
+namespace vesk {
+
+class TerminalSource;
+
+class PosixTerminal {
+ public:
+  // How long the cursor-position report may take, in milliseconds.
+  static constexpr int kReportWait = 300;
+
+  PosixTerminal() = default;
+  PosixTerminal(const PosixTerminal&) = delete;
+  PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+  // Opens /dev/tty on first use; false when there is no terminal.  Once a
+  // terminal was there it stays the keyboard, also after it failed (keys
+  // have then ended).
+  bool Available();
+
+  // Raw mode for reading keys, and back.  Nesting is not counted.
+  void BeginKeys();
+  void EndKeys();
+  // The next key (see KeyDecoder), -1 when the terminal is gone.
+  int ReadKey();
+
+  // The cursor by the cursor-position report.  False when the terminal does
+  // not answer in time; it is not asked again in this run then.
+  bool CursorPosition(int* row, int* column);
+  // Rows and columns of the terminal, 24 x 80 when it does not say.
+  void Size(int* rows, int* columns);
+  // Places the cursor; row 0 means the current line.
+  void MoveTo(int row, int column);
+  // Draws characters at the cursor and marks the line as holding a field.
+  void Draw(std::string_view text);
+  // Text for the screen (messages); false when the terminal is gone.
+  bool Write(std::string_view text);
+  // Something other than a field was written to the terminal (through
+  // standard output or the console): the cursor no longer rests in a field.
+  void NoteOtherOutput();
+  // Whether the cursor rests in the row of a field.
+  bool FieldShown() const;
+
+  // Settings back, and the cursor out of a field; for the exit path.
+  void Restore();
+
+ private:
+  bool WriteRaw(std::string_view text);
+  // The terminal failed: settings back, no more use.
+  void Lose();
+
+  int fd_ = -2;  // -2: not opened yet; -1: none
+  bool lost_ = false;
+  TerminalSource* source_ = nullptr;  // owned by stream_
+  std::unique_ptr<ByteStream> stream_;
+  std::unique_ptr<KeyDecoder> decoder_;
+  bool reportsCursor_ = true;
+};
+
+}  // namespace vesk
+
+#endif  // VESK_PLATFORM_POSIX_TERMINAL_H_

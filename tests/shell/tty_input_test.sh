@@ -1,0 +1,152 @@
+# The interactive functions on a real terminal: tmux runs the program in a
+# pane of 80 x 24, send-keys types, capture-pane reads the screen.  Each
+# run also checks that the terminal's settings (stty -g) are the same
+# before and after, whichever way the run ended.
+# Run as: sh tty_input_test.sh PATH-TO-VESK SOURCE-DIR
+set -eu
+vesk=$1
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "FAIL: tmux is missing (scripts/bootstrap.sh installs it)"
+  exit 1
+fi
+work=$(mktemp -d)
+sock=$work/tmux.sock
+T() { tmux -S "$sock" "$@"; }
+trap 'T kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+failures=0
+fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
+expect() {  # expect WHAT ACTUAL EXPECTED
+  [ "$2" = "$3" ] || fail "$1: got [$2], expected [$3]"
+}
+
+# One run in the pane: the screen cleared, the prompt text, then the
+# program with the statement; its pid, exit status, output and the
+# terminal's settings before and after go to files; DONE marks where the
+# shell writes next.
+cat >"$work/run.sh" <<'SCRIPT'
+w=$1
+stty -g >"$w/before"
+printf '\033[H\033[2J%s' "$(cat "$w/prompt")"
+sh -c 'echo $$ >"$1/pid"; exec "$2" -n "$(cat "$1/statement")" >"$1/out"' sh "$w" "$VESK"
+echo $? >"$w/rc"
+stty -g >"$w/after"
+printf DONE
+SCRIPT
+
+env -i PATH="$PATH" HOME="$work" TERM=xterm LANG=C.UTF-8 LC_ALL=C.UTF-8 VESK="$vesk" \
+  VESK_CODEPAGE=UTF-8 tmux -u -S "$sock" -f /dev/null new-session -d -x 80 -y 24 -s t sh
+T set-option -g status off >/dev/null
+
+row() { T capture-pane -p -t t | sed -n "${1}p"; }
+cursor() { T display -p -t t '#{cursor_x} #{cursor_y}' | awk '{print $1 + 1 "," $2 + 1}'; }
+# wait_for WHAT COMMAND...: up to 5 seconds for the command to succeed.
+wait_for() {
+  what=$1
+  shift
+  i=0
+  until "$@"; do
+    i=$((i + 1))
+    if [ $i -ge 50 ]; then
+      fail "timed out waiting for $what"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+# The screen keeps no blanks at the end of a row.
+row_is() { [ "$(row "$1")" = "$(printf '%s' "$2" | sed 's/ *$//')" ]; }
+finished() { [ -s "$work/after" ]; }
+# start PROMPT STATEMENT
+start() {
+  # A run that a failed case left waiting would take the next one's keys.
+  if [ -s "$work/pid" ] && [ ! -s "$work/rc" ]; then
+    kill -s KILL "$(cat "$work/pid")" 2>/dev/null || true
+    wait_for "the end of a stuck run" finished || true
+  fi
+  rm -f "$work/before" "$work/after" "$work/rc" "$work/out" "$work/pid"
+  printf '%s' "$1" >"$work/prompt"
+  printf '%s' "$2" >"$work/statement"
+  T send-keys -t t "clear; sh $work/run.sh $work" Enter
+}
+# finish WHAT RC OUT: the run ended with that status and output, and left
+# the terminal as it found it.
+finish() {
+  wait_for "the end of $1" finished || return 0
+  expect "$1: exit status" "$(cat "$work/rc")" "$2"
+  expect "$1: output" "$(cat "$work/out")" "$3"
+  expect "$1: terminal settings" "$(cat "$work/after")" "$(cat "$work/before")"
+}
+# The field filler: "·" on this UTF-8 terminal when the program knows the
+# code page; the byte 250 of code page 437 otherwise, which the terminal
+# does not show.
+if [ "$(VESK_CODEPAGE=UTF-8 "$vesk" -n "X = LENGTH('ä')")" = "X=1" ]; then
+  filler=·
+else
+  filler=
+fi
+dots() { printf '%*s' "$1" '' | sed "s/ /$filler/g"; }
+# The row where the shell wrote DONE after the run.
+done_row() { T capture-pane -p -t t | grep -n '^DONE' | cut -d: -f1; }
+
+# A field at row 5, column 10: text, filler, cursor, edits.
+start "" "S = GETSTR(8, 'ab', 5, 10)"
+if wait_for "the field at row 5" row_is 5 "         ab$(dots 6)"; then
+  expect "cursor after the text" "$(cursor)" "12,5"
+  T send-keys -t t c Left Left X
+  wait_for "the edits" row_is 5 "         aXbc$(dots 4)" || true
+  expect "cursor after the edits" "$(cursor)" "12,5"
+  T send-keys -t t Escape
+  sleep 0.2
+  T send-keys -t t d End BSpace Home Delete Enter
+  finish "GETSTR" 0 "S=Xbc"
+  # Without the filler on screen the deleted characters are not erased.
+  [ -z "$filler" ] || expect "the field stays on its row" "$(row 5)" "         Xbc$(dots 5)"
+  expect "the shell goes on below the field" "$(done_row)" 6
+fi
+
+# A field at the cursor, behind a prompt.
+start "Name: " "S = GETSTR(6)"
+if wait_for "the field behind the prompt" row_is 1 "Name: $(dots 6)"; then
+  expect "cursor at the field" "$(cursor)" "7,1"
+  T send-keys -t t B o b Enter
+  finish "GETSTR at the cursor" 0 "S=Bob"
+  expect "the shell goes on below the field" "$(done_row)" 2
+fi
+
+# GETKEY waits for an allowed key.
+start "Continue? " "K = GETKEY('YN')"
+sleep 0.3
+T send-keys -t t y n N
+finish "GETKEY" 0 "K=N"
+
+# GETNUM keeps the field open until the text is a number; Ctrl-C does not
+# end it either.
+start "" "N = GETNUM(5, 7)"
+if wait_for "the number field" row_is 1 "7$(dots 4)"; then
+  T send-keys -t t a b c Enter C-c
+  sleep 0.3
+  [ -s "$work/rc" ] && fail "GETNUM ended on a text that is no number"
+  T send-keys -t t C-y 4 2 Enter
+  finish "GETNUM" 0 "N=42"
+fi
+
+# Signals and the quit key in the middle of a field end the run and put
+# the terminal back.
+for case in TERM:143 INT:130 HUP:129 QUIT-KEY:131; do
+  signal=${case%%:*}
+  start "" "S = GETSTR(6, 'x')"
+  if wait_for "the field for $signal" row_is 1 "x$(dots 5)"; then
+    if [ "$signal" = QUIT-KEY ]; then
+      T send-keys -t t 'C-\'
+    else
+      kill -s "$signal" "$(cat "$work/pid")"
+    fi
+    finish "$signal in a field" "${case#*:}" ""
+    # The shell may name the signal first.
+    expect "$signal: the field is left alone" "$(row 1)" "x$(dots 5)"
+    [ "$(done_row)" -ge 2 ] || fail "$signal: the shell wrote into the field's row"
+  fi
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "tty input: all passed"
