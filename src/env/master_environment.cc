@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "platform/env_block.h"
 #include "platform/platform.h"
 #include "values/text.h"
 
@@ -24,29 +25,6 @@ constexpr int kMaxParentSteps = 8;
 
 // Paragraphs a memory block of this many bytes occupies.
 uint32_t Paragraphs(uint32_t bytes) { return (bytes + 15) / 16; }
-
-// Bytes in use including both closing zeros: up to the first pair of zero
-// bytes, size + 2 when the block holds none.  A byte beyond the block (the
-// next memory control block) is never zero.
-uint32_t UsedBytes(std::string_view block, uint32_t size) {
-  for (uint32_t i = 0; i < size; ++i) {
-    if (block[i] == '\0' && i + 1 < size && block[i + 1] == '\0') return i + 2;
-  }
-  return size + 2;
-}
-
-// The entries in front of the closing zero of a block `used` bytes long.
-std::vector<std::string_view> Entries(std::string_view block, uint32_t used) {
-  std::vector<std::string_view> entries;
-  if (used <= 2 || used > block.size()) return entries;  // empty or unclosed
-  std::string_view rest = block.substr(0, used - 1);     // each entry with its 0
-  while (!rest.empty()) {
-    size_t end = rest.find('\0');
-    entries.push_back(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
-  }
-  return entries;
-}
 
 // The room check: a change must leave room for `extra` bytes of a name and
 // a value, beyond the bytes in use and four more.
@@ -95,8 +73,8 @@ uint32_t MasterEnvironmentUsed(Platform& platform) {
   if (size == 0) return 0;
   std::string block;
   if (!platform.ReadBlock(segment, &block)) return 0;
-  if (block.size() < size) size = static_cast<uint32_t>(block.size());
-  return UsedBytes(block, size);
+  if (block.size() > size) block.resize(size);
+  return BlockBytesInUse(block);
 }
 
 Assignment SplitAssignment(std::string_view text, CodePage cp) {
@@ -114,11 +92,12 @@ namespace {
 // The block with `wanted` set (or removed when its value is empty), or
 // nullopt when the change does not fit.  Every room check is made before
 // anything is built, so a refused change leaves no trace.
-std::optional<std::string> Rewrite(std::string_view block, uint32_t size,
-                                   const Assignment& wanted, CodePage cp) {
-  uint32_t used = UsedBytes(block, size);
+std::optional<std::string> Rewrite(std::string_view block, const Assignment& wanted,
+                                   CodePage cp) {
+  uint32_t size = static_cast<uint32_t>(block.size());
+  uint32_t used = BlockBytesInUse(block);
   if (!Fits(used, wanted.name.size() + wanted.value.size(), size)) return std::nullopt;
-  std::vector<std::string_view> entries = Entries(block, used);
+  std::vector<std::string_view> entries = BlockEntries(block);
   std::vector<Assignment> split;
   split.reserve(entries.size());
   for (std::string_view entry : entries) {
@@ -127,27 +106,19 @@ std::optional<std::string> Rewrite(std::string_view block, uint32_t size,
       return std::nullopt;
     }
   }
-  std::string result;
+  std::vector<std::string> result;
+  result.reserve(entries.size() + 1);
   bool replaced = false;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!split[i].name.empty() && split[i].name == wanted.name) {
       replaced = true;
-      if (wanted.value.empty()) continue;
-      result += wanted.name + "=" + wanted.value;
+      if (!wanted.value.empty()) result.push_back(wanted.name + "=" + wanted.value);
     } else {
-      result += entries[i];
+      result.emplace_back(entries[i]);
     }
-    result += '\0';
   }
-  if (!replaced && !wanted.value.empty()) {
-    result += wanted.name + "=" + wanted.value;
-    result += '\0';
-  }
-  result += '\0';
-  // An environment left empty gets its closing zero twice: a lone zero
-  // would let the stale bytes behind it read as entries the next time.
-  if (result.size() == 1) result += '\0';
-  return result;
+  if (!replaced && !wanted.value.empty()) result.push_back(wanted.name + "=" + wanted.value);
+  return JoinEntries(result);
 }
 
 }  // namespace
@@ -164,8 +135,8 @@ SetStatus SetMasterVariable(Platform& platform, std::string_view text) {
   SetStatus status = kSetNoRoom;
   std::string block;
   if (platform.ReadBlock(segment, &block)) {
-    uint32_t have = block.size() < size ? static_cast<uint32_t>(block.size()) : size;
-    std::optional<std::string> rewritten = Rewrite(block, have, wanted, cp);
+    if (block.size() > size) block.resize(size);
+    std::optional<std::string> rewritten = Rewrite(block, wanted, cp);
     if (rewritten && platform.WriteBlock(segment, *rewritten)) status = kSetDone;
   }
   platform.EndBlockUpdate(segment);

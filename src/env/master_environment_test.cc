@@ -150,6 +150,9 @@ TEST_F(MasterEnvironmentTest, SetReplaceRemove) {
       // Removing the last variable leaves two zeros, not stale bytes behind
       // a single one.
       {"X=1\0"s, "X=", "\0\0"s},
+      // A block that starts with its closing zero is empty, whatever lies
+      // behind it.
+      {"\0A=1\0"s, "X=1", "X=1\0\0"s},
   };
   for (const auto& c : cases) {
     Master(c.before, 256);

@@ -11,7 +11,6 @@
 // it into place and keeps that lock, so nobody slips in between.
 #include "platform/block_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -215,88 +214,6 @@ bool BlockFile::WriteLocked(std::string_view bytes) {
   lockedDevice_ = st.st_dev;
   lockedInode_ = st.st_ino;
   return true;
-}
-
-std::vector<std::string> BlockEntries(std::string_view block) {
-  std::vector<std::string> entries;
-  size_t i = 0;
-  while (i < block.size() && block[i] != '\0') {
-    size_t zero = block.find('\0', i);
-    if (zero == std::string_view::npos) zero = block.size();
-    entries.emplace_back(block.substr(i, zero - i));
-    i = zero + 1;
-  }
-  return entries;
-}
-
-uint32_t BlockBytesUsed(const std::vector<std::string>& entries) {
-  uint64_t used = 1;
-  for (const std::string& e : entries) used += e.size() + 1;
-  return used > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(used);
-}
-
-bool BuildBlock(const std::vector<std::string>& entries, uint32_t size,
-                std::string* block) {
-  if (size < 1 || size > kMaxBlockSize || BlockBytesUsed(entries) > size)
-    return false;
-  block->clear();
-  for (const std::string& e : entries) {
-    if (e.empty() || e.find('\0') != std::string::npos) return false;
-    *block += e;
-    block->push_back('\0');
-  }
-  block->resize(size, '\0');
-  return true;
-}
-
-bool ReadSmallFile(const std::string& path, size_t limit, std::string* bytes) {
-  int fd = OpenNoFollow(path);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            static_cast<uint64_t>(st.st_size) <= limit &&
-            ReadExactly(fd, static_cast<size_t>(st.st_size), bytes);
-  ::close(fd);
-  return ok;
-}
-
-bool MakePrivateDirectory(const std::string& parent, std::string* path) {
-  std::string name = (parent.empty() ? std::string("/tmp") : parent) + "/vesk.XXXXXX";
-  if (::mkdtemp(name.data()) == nullptr) return false;  // mode 0700
-  *path = name;
-  return true;
-}
-
-bool RemovePrivateDirectory(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string_view base =
-      std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-  struct stat st;
-  // Only a directory that looks like one of ours: removing the files of a
-  // directory named by mistake would lose data.
-  if (base.substr(0, 5) != "vesk." || ::lstat(path.c_str(), &st) != 0 ||
-      !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-      (st.st_mode & 0777) != 0700)
-    return false;
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return false;
-  while (struct dirent* e = ::readdir(dir)) {
-    std::string_view name(e->d_name);
-    if (name == "." || name == "..") continue;
-    ::unlinkat(::dirfd(dir), e->d_name, 0);  // a subdirectory stays, and so does the directory
-  }
-  ::closedir(dir);
-  return ::rmdir(path.c_str()) == 0;
-}
-
-bool CreateFileWith(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
-  if (::close(fd) != 0) ok = false;
-  if (!ok) ::unlink(path.c_str());
-  return ok;
 }
 
 }  // namespace vesk

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -64,38 +63,6 @@ class BlockFile {
   dev_t lockedDevice_ = 0;
   ino_t lockedInode_ = 0;
 };
-
-// The entries of a block: the zero-terminated texts from its start up to
-// the first empty one (or the end of the block; an unterminated last text
-// counts as an entry).
-std::vector<std::string> BlockEntries(std::string_view block);
-
-// A block of `size` bytes holding the entries, each closed by a 0 byte,
-// then one more 0 byte and zeros up to the size.  False when they do not
-// fit, when an entry is empty or holds a 0 byte, or when the size is
-// outside 1..kMaxBlockSize.
-bool BuildBlock(const std::vector<std::string>& entries, uint32_t size,
-                std::string* block);
-
-// Bytes the entries take in a block, both closing zeros included.
-uint32_t BlockBytesUsed(const std::vector<std::string>& entries);
-
-// Reads a whole regular file that is not a symbolic link, at most
-// `limit` bytes.  False when it cannot be read or is longer.
-bool ReadSmallFile(const std::string& path, size_t limit, std::string* bytes);
-
-// Makes a new directory "vesk.XXXXXX" with mode 0700 in `parent` ("" for
-// /tmp) and gives its path.
-bool MakePrivateDirectory(const std::string& parent, std::string* path);
-
-// Removes a directory made by MakePrivateDirectory with the files in it.
-// Refuses (false) a directory whose name does not start with "vesk.", that
-// is not ours or not private, or that holds a subdirectory.
-bool RemovePrivateDirectory(const std::string& path);
-
-// Creates a new file with mode 0600 (failing when it exists) and writes the
-// bytes to it.
-bool CreateFileWith(const std::string& path, std::string_view bytes);
 
 }  // namespace vesk
 

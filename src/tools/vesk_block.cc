@@ -12,6 +12,9 @@
 // The commands that `apply` prints are read by the shell's eval, so every
 // value goes out in single quotes and only valid shell names are named;
 // everything else is skipped with a warning.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "platform/block_file.h"
+#include "platform/env_block.h"
 #include "platform/posix_io.h"
 
 extern char** environ;
@@ -35,6 +39,52 @@ constexpr uint32_t kDefaultFree = 4096;
 // Room kept beyond the longest variable: a block rejects every change while
 // its free space is smaller than one of its variables.
 constexpr uint32_t kRoomBeyondLongest = 512;
+
+// Makes a new directory "vesk.XXXXXX" with mode 0700 in `parent` and gives
+// its path.
+bool MakePrivateDirectory(const std::string& parent, std::string* path) {
+  std::string name = parent + "/vesk.XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) return false;  // mode 0700
+  *path = name;
+  return true;
+}
+
+// Removes a directory made by MakePrivateDirectory with the files in it.
+// Refuses (false) a directory whose name does not start with "vesk.", that
+// is not ours or not private, or that holds a subdirectory.
+bool RemovePrivateDirectory(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string_view base =
+      std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  struct stat st;
+  // Only a directory that looks like one of ours: removing the files of a
+  // directory named by mistake would lose data.
+  if (base.substr(0, 5) != "vesk." || ::lstat(path.c_str(), &st) != 0 ||
+      !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & 0777) != 0700)
+    return false;
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return false;
+  while (struct dirent* e = ::readdir(dir)) {
+    std::string_view name(e->d_name);
+    if (name == "." || name == "..") continue;
+    ::unlinkat(::dirfd(dir), e->d_name, 0);  // a subdirectory stays, and so does the directory
+  }
+  ::closedir(dir);
+  return ::rmdir(path.c_str()) == 0;
+}
+
+// Creates a new file with mode 0600 (failing when it exists) and writes the
+// bytes to it.
+bool CreateFileWith(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  if (::close(fd) != 0) ok = false;
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
 
 void Complain(std::string_view text) {
   WriteAll(2, "vesk-block: ");
@@ -92,7 +142,7 @@ std::vector<std::string> OwnEntries() {
 // a long variable needs it), at most a block's largest size.  0 with a
 // message when the entries do not fit.
 uint32_t BlockSize(const std::vector<std::string>& entries, std::string_view given) {
-  uint32_t used = BlockBytesUsed(entries);
+  uint32_t used = EntriesBytes(entries);
   uint32_t size = 0;
   if (!given.empty()) {
     char* end = nullptr;
@@ -154,9 +204,9 @@ int New(std::string_view given) {
 
 // NAME -> value of each entry with a "=" after its first character; the
 // first entry of a name wins, as it does for getenv.
-std::map<std::string, std::string> Variables(const std::vector<std::string>& entries) {
+std::map<std::string, std::string> Variables(const std::vector<std::string_view>& entries) {
   std::map<std::string, std::string> variables;
-  for (const std::string& e : entries) {
+  for (std::string_view e : entries) {
     size_t eq = e.find('=');
     if (eq == std::string::npos || eq == 0) continue;
     variables.emplace(e.substr(0, eq), e.substr(eq + 1));
@@ -166,8 +216,8 @@ std::map<std::string, std::string> Variables(const std::vector<std::string>& ent
 
 // Shell commands that turn the variables of `before` into those of `after`:
 // changed and new ones exported, removed ones unset, in block order.
-std::string Changes(const std::vector<std::string>& before,
-                    const std::vector<std::string>& after) {
+std::string Changes(const std::vector<std::string_view>& before,
+                    const std::vector<std::string_view>& after) {
   std::map<std::string, std::string> old = Variables(before);
   std::map<std::string, std::string> now = Variables(after);
   std::string commands;
@@ -182,16 +232,16 @@ std::string Changes(const std::vector<std::string>& before,
     }
     commands += command;
   };
-  for (const std::string& e : after) {
-    std::string name = e.substr(0, e.find('='));
+  for (std::string_view e : after) {
+    std::string name(e.substr(0, e.find('=')));
     auto it = now.find(name);
     if (it == now.end()) continue;  // no "NAME=value"
     auto was = old.find(name);
     if (was == old.end() || was->second != it->second)
       change(name, "\\export " + name + "=" + SingleQuoted(it->second) + "\n");
   }
-  for (const std::string& e : before) {
-    std::string name = e.substr(0, e.find('='));
+  for (std::string_view e : before) {
+    std::string name(e.substr(0, e.find('=')));
     if (old.count(name) && !now.count(name)) change(name, "\\unset -v " + name + "\n");
   }
   return commands;
@@ -199,7 +249,7 @@ std::string Changes(const std::vector<std::string>& before,
 
 int Apply(const std::string& dir) {
   std::string original, block;
-  bool read = ReadSmallFile(dir + "/original", kMaxBlockSize, &original) &&
+  bool read = BlockFile(dir + "/original").Read(&original) &&
               BlockFile(dir + "/block").Read(&block);
   if (!read) Complain("cannot read the block in " + Visible(dir) + ": nothing applied");
   if (!RemovePrivateDirectory(dir))
@@ -221,7 +271,7 @@ int Show(const std::string& path) {
     return 1;
   }
   std::string out;
-  for (const std::string& e : BlockEntries(block)) out += Visible(e) + "\n";
+  for (std::string_view e : BlockEntries(block)) out += Visible(e) + "\n";
   WriteAll(1, out);
   return 0;
 }
