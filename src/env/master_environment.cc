@@ -79,8 +79,11 @@ uint32_t MasterEnvironmentUsed(Platform& platform) {
 
 Assignment SplitAssignment(std::string_view text, CodePage cp) {
   size_t equals = text.find('=');
+  // An entry ends at its first 0 byte, so a text holding one cannot be
+  // stored whole: it would leave its tail in the block as a stray entry.
   if (equals == 0 || equals == std::string_view::npos ||
-      text.find('=', equals + 1) != std::string_view::npos) {
+      text.find('=', equals + 1) != std::string_view::npos ||
+      text.find('\0') != std::string_view::npos) {
     return Assignment{};
   }
   return Assignment{UpperCase(text.substr(0, equals), cp),
@@ -88,6 +91,16 @@ Assignment SplitAssignment(std::string_view text, CodePage cp) {
 }
 
 namespace {
+
+// An entry already in the block names the variable before its first "="
+// (values such as LS_COLORS hold more); one without a name is malformed
+// and names none.
+Assignment SplitEntry(std::string_view entry, CodePage cp) {
+  size_t equals = entry.find('=');
+  if (equals == 0 || equals == std::string_view::npos) return Assignment{};
+  return Assignment{UpperCase(entry.substr(0, equals), cp),
+                    std::string(entry.substr(equals + 1))};
+}
 
 // The block with `wanted` set (or removed when its value is empty), or
 // nullopt when the change does not fit.  Every room check is made before
@@ -101,7 +114,7 @@ std::optional<std::string> Rewrite(std::string_view block, const Assignment& wan
   std::vector<Assignment> split;
   split.reserve(entries.size());
   for (std::string_view entry : entries) {
-    split.push_back(SplitAssignment(entry, cp));
+    split.push_back(SplitEntry(entry, cp));
     if (!Fits(used, split.back().name.size() + split.back().value.size(), size)) {
       return std::nullopt;
     }

@@ -35,8 +35,9 @@ uint32_t MasterEnvironmentSize(Platform& platform, uint16_t* segment = nullptr);
 uint32_t MasterEnvironmentUsed(Platform& platform);
 
 // (name upper-cased, value) of "NAME=value"; both empty unless the text
-// holds exactly one "=" and it is not the first character.  Names match
-// case-insensitively through this upper-casing, in the code page's rules.
+// holds exactly one "=" and it is not the first character, and no 0 byte
+// (which would end the entry early).  Names match case-insensitively
+// through this upper-casing, in the code page's rules.
 struct Assignment {
   std::string name;
   std::string value;
@@ -44,6 +45,8 @@ struct Assignment {
 Assignment SplitAssignment(std::string_view text, CodePage cp);
 
 // Sets ("NAME=value") or removes ("NAME=") a variable; all or nothing.
+// An entry of the block names the variable before its first "=", so one
+// whose value holds "=" is matched, replaced and removed like any other.
 SetStatus SetMasterVariable(Platform& platform, std::string_view text);
 
 }  // namespace vesk

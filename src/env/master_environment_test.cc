@@ -131,6 +131,8 @@ TEST_F(MasterEnvironmentTest, SplitAssignment) {
     EXPECT_EQ(a.name, c.name) << c.text;
     EXPECT_EQ(a.value, c.value) << c.text;
   }
+  // A 0 byte would end the entry inside the value.
+  EXPECT_EQ(SplitAssignment("X=a\0b c"s).name, "");
 }
 
 TEST_F(MasterEnvironmentTest, SetReplaceRemove) {
@@ -146,6 +148,9 @@ TEST_F(MasterEnvironmentTest, SetReplaceRemove) {
       {"A=1\0x=5\0"s, "X=9", "A=1\0X=9\0\0"s},                     // names compare upper-cased
       {"A=1\0x=5\0"s, "x=", "A=1\0\0"s},
       {"odd\0A=1\0=b\0"s, "A=2", "odd\0A=2\0=b\0\0"s},             // unsplittable entries stay
+      // An entry names the variable before its first "=".
+      {"Q=a=b\0A=1\0"s, "Q=new", "Q=new\0A=1\0\0"s},
+      {"A=1\0q=a=b\0"s, "Q=", "A=1\0\0"s},
       {""s, "X=1", "X=1\0\0"s},
       // Removing the last variable leaves two zeros, not stale bytes behind
       // a single one.
@@ -175,7 +180,7 @@ TEST_F(MasterEnvironmentTest, Utf8NamesMatchByTheirCase) {
 }
 
 TEST_F(MasterEnvironmentTest, InvalidTextsChangeNothing) {
-  for (const char* text : {"=5", "A=B=C", "ABC"}) {
+  for (std::string text : {"=5"s, "A=B=C"s, "ABC"s, "X=a\0b c"s}) {
     Master("A=1\0"s, 64);
     EXPECT_EQ(SetMasterVariable(p, text), kSetSyntaxError) << text;
     EXPECT_EQ(p.writeBlockCalls, 0);

@@ -11,6 +11,7 @@
 // it into place and keeps that lock, so nobody slips in between.
 #include "platform/block_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -64,6 +65,35 @@ std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The temporary files of a block are named after it, ".NAME.vesk-XXXXXX"
+// beside it, so that leftovers of one block are told from those of
+// another in the same directory.  A very long name is cut to keep within
+// the system's limit on a name.
+std::string TemporaryPrefix(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (base.size() > 200) base.resize(200);
+  return "." + base + ".vesk-";
+}
+
+// Removes the temporary files that runs killed while writing the block
+// have left.  Only while we hold the lock: then no other run is writing
+// one.
+void RemoveLeftovers(const std::string& directory, const std::string& prefix) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return;
+  while (struct dirent* e = ::readdir(dir)) {
+    std::string_view name(e->d_name);
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+      continue;
+    struct stat st;
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+      ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 bool SameFile(const struct stat& a, dev_t device, ino_t inode) {
@@ -191,7 +221,9 @@ bool BlockFile::WriteLocked(std::string_view bytes) {
   if (::stat(directory.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode) ||
       !WriteBitSet(dst))
     return false;
-  std::string temporary = directory + "/.vesk-block.XXXXXX";
+  std::string prefix = TemporaryPrefix(path_);
+  RemoveLeftovers(directory, prefix);
+  std::string temporary = directory + "/" + prefix + "XXXXXX";
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) return false;
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);

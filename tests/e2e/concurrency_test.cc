@@ -186,6 +186,12 @@ TEST(Concurrency, AKilledRunLeavesTheOldBlockOrTheNew) {
     if (!entries.empty() && entries.size() < 2000) ++cutShort;
   }
   EXPECT_GT(cutShort, 0) << "no run was killed in the middle";
+  // The next run that writes the block clears away what killed runs left.
+  dir.Write("one", "L = 1\n");
+  ASSERT_EQ(Wait(Start(dir.path(), dir.path() + "/master.env", {"-fone"}, dir.path() + "/log")), 0);
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".master.env.vesk-"), std::string::npos)
+        << e.path();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -81,6 +82,8 @@ TEST_F(MasterEnvTest, AssignmentsAppendReplaceAtTheEndAndDelete) {
       {"lower-case target stored upper", "A=1\0"s, {"low = 5"}, "A=1\0LOW=5\0\0"s},
       {"delete", "A=1\0B=2\0C=3\0"s, {"A ="}, "B=2\0C=3\0\0"s},
       {"delete what is not there", "A=1\0"s, {"Q ="}, "A=1\0\0"s},
+      {"replace a value holding =", "Q=a=b\0A=1\0"s, {"Q = new"}, "A=1\0Q=new\0\0"s},
+      {"delete a value holding =", "Q=a=b\0A=1\0"s, {"Q ="}, "A=1\0\0"s},
       {"statement file", "A=1\0"s, {"-fstatements"}, "A=1\0S1=x\0S2=y\0\0"s},
   };
   dir_.Write("statements", "S1 = x\nS2 = y\n");
@@ -133,6 +136,13 @@ TEST_F(MasterEnvTest, AFailedStepWarnsAndKeepsTheExitLevel) {
   EXPECT_EQ(Used(), "Y=2\0\0"s);
   r = Run({"-fstatements"});
   EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a=b\" in line 1!\n");
+
+  // An entry cannot hold a 0 byte: such a value is refused the same way,
+  // rather than cut short with its tail left in the block as a stray entry.
+  Block("X=1\0Y=2\0"s, 64);
+  r = Run({"X = 'a' + CHR(0) + 'b c'"});
+  EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a\0b c\"!\n"s);
+  EXPECT_EQ(Used(), "Y=2\0\0"s);
 
   // used 5 + name 1 + value 2 + 4 = 12: a 12-byte block takes it, 11 does not.
   Block("A=1\0"s, 11);
@@ -225,6 +235,21 @@ TEST_F(MasterEnvTest, ABadBlockFileIsNoMasterEnvironmentAndIsLeftAlone) {
     EXPECT_EQ(after, before);  // nothing written, nothing left behind
   }
   ::chmod(dir_.path().c_str(), 0700);
+}
+
+TEST_F(MasterEnvTest, AWriteRemovesTheTemporaryFilesOfKilledRuns) {
+  Block("A=1\0"s, 64);
+  // Leftovers of this block go; what belongs to another block, or is no
+  // temporary file of ours, stays.
+  for (const char* name : {".master.env.vesk-Ab12Cd", ".master.env.vesk-zzzzzz",
+                           ".other.env.vesk-Ab12Cd", ".master.env.vesk-Ab1", "keep"})
+    dir_.Write(name, "A=1");
+  fs::create_directory(dir_.path() + "/.master.env.vesk-dir123");
+  ASSERT_EQ(Run({"X = 1"}).err, "");
+  std::vector<std::string> left = Leftovers();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".master.env.vesk-Ab1", ".master.env.vesk-dir123",
+                                            ".other.env.vesk-Ab12Cd", "keep"}));
 }
 
 TEST_F(MasterEnvTest, WithoutVeskMasterThereIsNoMasterEnvironment) {
