@@ -7,9 +7,11 @@
 // the interpreter's own; either way the block must belong to the
 // interpreter.  A change is computed in full, checked for room and written
 // in one piece, inside an update bracket that keeps other runs out between
-// reading the block and writing it back.
+// reading the block and writing it back; an assignment's removal and set
+// share one bracket and one write.
 #include "env/master_environment.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/env_block.h"
@@ -134,26 +136,61 @@ std::optional<std::string> Rewrite(std::string_view block, const Assignment& wan
   return JoinEntries(result);
 }
 
-}  // namespace
-
-SetStatus SetMasterVariable(Platform& platform, std::string_view text) {
+// Applies the texts one after the other, as that many SetMasterVariable
+// calls would, stopping at the first that fails; but the block is read and
+// written once, inside one update bracket, so that no other run sees the
+// block between the steps.  The status is the first failure's; the steps
+// before it stand.
+SetStatus UpdateMasterVariables(Platform& platform, std::initializer_list<std::string_view> texts) {
   uint16_t segment = 0;
   uint32_t size = MasterEnvironmentSize(platform, &segment);
   if (size == 0) return kSetNoRoom;
   CodePage cp = platform.SystemCodePage();
-  Assignment wanted = SplitAssignment(text, cp);
-  if (wanted.name.empty()) return kSetSyntaxError;
+  if (SplitAssignment(*texts.begin(), cp).name.empty()) return kSetSyntaxError;
   if (!platform.BeginBlockUpdate(segment)) return kSetNoRoom;
   // Read inside the bracket: another run may have changed the block since.
-  SetStatus status = kSetNoRoom;
   std::string block;
-  if (platform.ReadBlock(segment, &block)) {
-    if (block.size() > size) block.resize(size);
-    std::optional<std::string> rewritten = Rewrite(block, wanted, cp);
-    if (rewritten && platform.WriteBlock(segment, *rewritten)) status = kSetDone;
+  if (!platform.ReadBlock(segment, &block)) {
+    platform.EndBlockUpdate(segment);
+    return kSetNoRoom;
   }
+  if (block.size() > size) block.resize(size);
+  SetStatus status = kSetDone;
+  std::optional<std::string> contents;  // the new start of the block
+  for (std::string_view text : texts) {
+    Assignment wanted = SplitAssignment(text, cp);
+    if (wanted.name.empty()) {
+      status = kSetSyntaxError;
+      break;
+    }
+    std::optional<std::string> rewritten = Rewrite(block, wanted, cp);
+    if (!rewritten) {
+      status = kSetNoRoom;
+      break;
+    }
+    // The next step sees the block as this one leaves it: the new contents,
+    // then the old bytes behind them.
+    block.replace(0, rewritten->size(), *rewritten);
+    contents = std::move(rewritten);
+  }
+  if (contents && !platform.WriteBlock(segment, *contents)) status = kSetNoRoom;
   platform.EndBlockUpdate(segment);
   return status;
+}
+
+}  // namespace
+
+SetStatus SetMasterVariable(Platform& platform, std::string_view text) {
+  return UpdateMasterVariables(platform, {text});
+}
+
+SetStatus ReplaceMasterVariable(Platform& platform, std::string_view name,
+                                std::string_view value) {
+  std::string removal(name);
+  removal += '=';
+  std::string setting = removal;
+  setting.append(value);
+  return UpdateMasterVariables(platform, {removal, setting});
 }
 
 }  // namespace vesk

@@ -49,6 +49,15 @@ Assignment SplitAssignment(std::string_view text, CodePage cp);
 // whose value holds "=" is matched, replaced and removed like any other.
 SetStatus SetMasterVariable(Platform& platform, std::string_view text);
 
+// Removes the variable `name` and, when `value` is not empty, sets it
+// again, so that it ends up as the last entry: the statuses of
+// SetMasterVariable(name + "=") and then, when that was done,
+// SetMasterVariable(name + "=" + value), but made as one change of the
+// block, which no other run sees half done.  When the removal is done and
+// the set refused, the removal stands.
+SetStatus ReplaceMasterVariable(Platform& platform, std::string_view name,
+                                std::string_view value);
+
 }  // namespace vesk
 
 #endif  // VESK_ENV_MASTER_ENVIRONMENT_H_

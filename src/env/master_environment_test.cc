@@ -230,6 +230,37 @@ TEST_F(MasterEnvironmentTest, FailedWriteChangesNothing) {
   EXPECT_EQ(p.openLocks, 0);
 }
 
+TEST_F(MasterEnvironmentTest, ReplaceRemovesAndSetsInOneWrite) {
+  const struct {
+    const char* what;
+    std::string before;
+    uint32_t size;
+    const char* name;
+    const char* value;
+    SetStatus status;
+    std::string after;
+    int writes;
+  } cases[] = {
+      {"moves to the end", "A=1\0X=5\0B=2\0"s, 64, "X", "7", kSetDone, "A=1\0B=2\0X=7\0\0"s, 1},
+      {"new", "A=1\0"s, 64, "X", "7", kSetDone, "A=1\0X=7\0\0"s, 1},
+      {"deletion", "A=1\0X=5\0"s, 64, "X", "", kSetDone, "A=1\0\0"s, 1},
+      // The removal stands when the set is refused.
+      {"value with =", "X=5\0A=1\0"s, 64, "X", "a=b", kSetSyntaxError, "A=1\0\0"s, 1},
+      {"no room for the set", "X=5\0A=1\0"s, 15, "X", "123456", kSetNoRoom, "A=1\0\0"s, 1},
+      // Nothing is written when even the removal does not fit.
+      {"no room for the removal", "X=5\0A=1\0"s, 10, "X", "1", kSetNoRoom, "X=5\0A=1\0\0"s, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Master(c.before, c.size);
+    p.writeBlockCalls = 0;
+    EXPECT_EQ(ReplaceMasterVariable(p, c.name, c.value), c.status);
+    EXPECT_EQ(Contents(), c.after);
+    EXPECT_EQ(p.writeBlockCalls, c.writes);
+    EXPECT_EQ(p.openLocks, 0);
+  }
+}
+
 TEST_F(MasterEnvironmentTest, BytesBehindTheNewEndStay) {
   Master("A=1\0B=2\0"s, 32);
   p.blocks[kEnvSegment].bytes[20] = 'z';

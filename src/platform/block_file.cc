@@ -1,8 +1,10 @@
 // The block file: checks, lock and atomic replacement.
 //
 // A change never touches the block file's bytes.  The new block is written
-// to a temporary file in the same directory, flushed, and renamed over the
-// block, so a run that is killed leaves either the old file or the new one.
+// to a temporary file in the same directory and renamed over the block, so
+// a run that is killed leaves either the old file or the new one.  It is
+// not synced to disk: the block stands for memory, which must be whole
+// after a killed run but need not outlive a power cut.
 // The lock is an flock() on the block file itself.  Because the rename
 // puts a new inode under the name, a run that waited for the lock may wake
 // holding the lock of a file that is no longer the block: after locking it
@@ -229,7 +231,7 @@ bool BlockFile::WriteLocked(std::string_view bytes) {
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   struct stat now;
   bool ok = ::fchmod(fd, st.st_mode & 0777) == 0 && WriteAll(fd, block) &&
-            ::fsync(fd) == 0 && LockExclusive(fd, LOCK_NB) &&
+            LockExclusive(fd, LOCK_NB) &&
             ::lstat(path_.c_str(), &now) == 0 &&
             SameFile(now, lockedDevice_, lockedInode_) &&
             ::rename(temporary.c_str(), path_.c_str()) == 0;
