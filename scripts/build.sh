@@ -1,8 +1,7 @@
 #!/bin/sh
-# Builds the program into build/ (build/vesk and its helper tools).
+# Builds the program into build/ (build/vesk).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/bootstrap.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" --target vesk $(ls "$root"/src/tools/*.cc 2>/dev/null |
-  sed 's#.*/##; s#\.cc$##; s#_#-#g')
+cmake --build "$root/build" --target vesk

@@ -4,20 +4,22 @@
 #   vesk 'X := 2*PI gt 6'        # X is now exported as 1
 #   vesk -e 'N = FILES'; echo $?
 #
-# Sourcing this file defines the function `vesk`.  It puts the shell's
-# exported variables into a master environment block (a file in a private
-# temporary directory), runs the program on it, and carries what the
-# statements changed back into the shell: a variable set or changed is
-# exported with its new value, a variable removed is unset.  It returns the
-# program's exit code.  Values are applied as data, never as code; names
-# that are not valid shell names are skipped with a warning.
+# Sourcing this file defines the function `vesk`.  It runs the program once
+# with VESK_SHELL_FD=9: the program takes the shell's exported variables as
+# its master environment and, when it ends, writes what the statements
+# changed to descriptor 9 as shell commands (a variable set or changed is
+# exported with its new value, a variable removed is unset), closed by a
+# marker line.  The function captures descriptor 9 alone, applies the
+# commands only when the marker is there (a run killed before its end
+# changes nothing), and returns the program's exit code.  The program
+# quotes every value, so values are applied as data, never as code; it
+# skips names that are not valid shell names with a warning.
 #
 # The program is VESK_PROGRAM when set; else the vesk installed with this
 # file (PREFIX/bin/vesk for PREFIX/share/vesk/vesk.sh, or build/vesk beside
 # the shell/ directory of a source tree), when the shell can tell where
-# this file is (bash and zsh can); else vesk on PATH.  Its helper
-# vesk-block is taken from the program's directory, else from PATH.
-# VESK_ENVSIZE sets the size of the block.  See docs/shell.md.
+# this file is (bash and zsh can); else vesk on PATH.  VESK_ENVSIZE sets
+# the size of the environment block.  See docs/shell.md.
 #
 # Every command word below is written with a backslash, so that aliases of
 # the same names (which the shell expands while reading this file) cannot
@@ -58,7 +60,7 @@ _vesk_search() {
   \return 1
 }
 
-# Sets _vesk_program and _vesk_tool, or says what is missing and fails.
+# Sets _vesk_program, or says that it is missing and fails.
 _vesk_locate() {
   _vesk_program=
   if \test -n "${VESK_PROGRAM:-}"; then
@@ -84,32 +86,28 @@ _vesk_locate() {
     \printf 'vesk: the program vesk is not found (set VESK_PROGRAM)\n' >&2
     \return 1
   fi
-  _vesk_tool=${_vesk_program%/*}/vesk-block
-  if \test -f "$_vesk_tool" && \test -x "$_vesk_tool"; then
-    \return 0
-  fi
-  if _vesk_search vesk-block; then
-    _vesk_tool=$_vesk_found
-    \return 0
-  fi
-  \printf 'vesk: the helper vesk-block is not found beside %s or on PATH\n' \
-    "$_vesk_program" >&2
-  \return 1
 }
 
 vesk() {
   if \test -n "${ZSH_VERSION:-}"; then
     \emulate -L sh
   fi
-  \local _vesk_program='' _vesk_tool='' _vesk_found='' _vesk_rest='' \
-    _vesk_entry='' _vesk_dir='' _vesk_changes='' _vesk_rc=0
-  # Nothing is made, run or applied unless program and helper are there.
+  \local _vesk_program='' _vesk_found='' _vesk_rest='' _vesk_entry='' \
+    _vesk_changes='' _vesk_rc=0
   _vesk_locate || \return 127
-  _vesk_dir=$("$_vesk_tool" new "${VESK_ENVSIZE:-}") || \return 255
-  VESK_MASTER=$_vesk_dir/block "$_vesk_program" "$@" || _vesk_rc=$?
-  # The helper removes the directory and prints the changes as commands
-  # that quote every value; a block it cannot read gives no commands.
-  _vesk_changes=$("$_vesk_tool" apply "$_vesk_dir") || _vesk_changes=''
-  \eval "$_vesk_changes"
+  # Descriptor 9 goes to the capture; the program's standard output is the
+  # caller's, passed through descriptor 8 (closed again for the program),
+  # unless the caller's is closed: then it stays closed.
+  if { { \:; } 8>&1; } 2>/dev/null; then
+    { _vesk_changes=$(VESK_ENVSIZE=${VESK_ENVSIZE:-} VESK_SHELL_FD=9 \
+        "$_vesk_program" "$@" 9>&1 1>&8 8>&-) || _vesk_rc=$?; } 8>&1
+  else
+    _vesk_changes=$(VESK_ENVSIZE=${VESK_ENVSIZE:-} VESK_SHELL_FD=9 \
+        "$_vesk_program" "$@" 9>&1 1>&-) || _vesk_rc=$?
+  fi
+  # Only the program's own commands, and only when they are complete.
+  case $_vesk_changes in
+    *'# vesk: done') \eval "$_vesk_changes" ;;
+  esac
   \return "$_vesk_rc"
 }

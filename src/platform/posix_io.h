@@ -1,4 +1,4 @@
-// Small POSIX descriptor helpers shared by the host platform and its tools.
+// Small POSIX descriptor helpers of the host platform.
 #ifndef VESK_PLATFORM_POSIX_IO_H_
 #define VESK_PLATFORM_POSIX_IO_H_
 

@@ -8,8 +8,19 @@
 // own parent.  The interpreter's environment field names the block, and so
 // does the rule of DOS 3.20 to 3.29 (the block right after the
 // interpreter's own one), so either way of locating it arrives at the file.
+//
+// Under the shell integration (VESK_SHELL_FD) the same chain leads to a
+// block in memory made from the program's own environment, whose changes
+// go to the shell as commands when the program ends.
+#include <signal.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "platform/block_file.h"
+#include "platform/posix_io.h"
 #include "platform/posix_platform.h"
+#include "platform/shell_environment.h"
 
 namespace vesk {
 
@@ -29,6 +40,26 @@ constexpr uint32_t kProgramBlockBytes = (0xA000 - kProgramPsp) * 16u;
 }  // namespace
 
 PosixPlatform::~PosixPlatform() = default;
+
+void PosixPlatform::StartShellEnvironment() {
+  auto shell = std::make_unique<ShellEnvironment>();
+  if (shell->Start(OwnEnvironment(), settings_.envSize, &startProblem_))
+    shell_ = std::move(shell);
+}
+
+int PosixPlatform::FlushShellEnvironment(int code) {
+  std::string warnings;
+  std::string commands = shell_->Commands(&warnings);
+  shell_.reset();  // once, also should writing a warning end the run
+  WriteAll(2, warnings);
+  // A reader that is gone must not kill the run before it can say so.
+  ::signal(SIGPIPE, SIG_IGN);
+  if (WriteAll(settings_.shellFd, commands)) return code;
+  WriteAll(2, std::string("vesk: the changes cannot be written to descriptor ") +
+                  std::to_string(settings_.shellFd) + ": " + std::strerror(errno) +
+                  ": nothing is applied\n");
+  return 255;
+}
 
 BlockFile& PosixPlatform::Master() {
   if (!master_) master_ = std::make_unique<BlockFile>(settings_.masterPath);
@@ -55,6 +86,11 @@ bool PosixPlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
       *block = MemoryBlock{kProgramPsp, kProgramBlockBytes};
       return true;
     case kEnvironmentSegment: {
+      if (settings_.shellMode) {
+        if (!shell_) return false;
+        *block = MemoryBlock{kShellPsp, static_cast<uint32_t>(shell_->block().size())};
+        return true;
+      }
       // Without a usable block file there is no environment block at all.
       uint32_t size = Master().Size();
       if (size == 0) return false;
@@ -68,21 +104,28 @@ bool PosixPlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
 
 bool PosixPlatform::ReadBlock(uint16_t segment, std::string* bytes) {
   if (segment != kEnvironmentSegment) return false;
+  if (settings_.shellMode) {
+    if (!shell_) return false;
+    *bytes = shell_->block();
+    return true;
+  }
   return Master().Read(bytes);
 }
 
 bool PosixPlatform::BeginBlockUpdate(uint16_t segment) {
   if (segment != kEnvironmentSegment) return false;
+  if (settings_.shellMode) return shell_ != nullptr;  // one process, nothing to lock
   return Master().Lock();
 }
 
 bool PosixPlatform::WriteBlock(uint16_t segment, std::string_view bytes) {
   if (segment != kEnvironmentSegment) return false;
+  if (settings_.shellMode) return shell_ != nullptr && shell_->Write(bytes);
   return Master().Write(bytes);
 }
 
 void PosixPlatform::EndBlockUpdate(uint16_t segment) {
-  if (segment == kEnvironmentSegment)
+  if (segment == kEnvironmentSegment && !settings_.shellMode)
     Master().Unlock();
 }
 

@@ -18,6 +18,7 @@
 // The command tail is cut on a character boundary; the rules of where
 // characters begin live with the text utilities.
 #include "values/charset.h"
+#include "platform/shell_environment.h"
 
 extern char** environ;
 
@@ -50,6 +51,26 @@ CodePage LocaleCodePage(std::string_view locale) {
 // The locale variables that decide the code page, strongest first.
 constexpr std::string_view kLocaleVariables[] = {"LC_ALL=", "LC_CTYPE=", "LANG="};
 
+// The descriptor a decimal text names when it is open for writing, else -1.
+int WritableDescriptor(const std::string& text) {
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  int fd = std::atoi(text.c_str());
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return -1;
+  return fd;
+}
+
+// A block size from 1 to 65535 given as decimal text, else 0.
+uint32_t BlockSizeSetting(const std::string& text) {
+  if (text.empty() || text.size() > 5 ||
+      text.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  long n = std::atol(text.c_str());
+  return n >= 1 && n <= static_cast<long>(kMaxBlockSize) ? static_cast<uint32_t>(n) : 0;
+}
+
 }  // namespace
 
 HostSettings HostSettings::Read(char** env) {
@@ -81,6 +102,16 @@ HostSettings HostSettings::Read(char** env) {
     };
     if (name == "VESK_MASTER") {
       s.masterPath = value;
+    } else if (name == "VESK_SHELL_FD") {
+      s.shellMode = true;
+      s.shellFd = WritableDescriptor(value);
+      if (s.shellFd < 0)
+        s.notes.push_back("VESK_SHELL_FD is not a descriptor open for writing: "
+                          "there is no master environment");
+    } else if (name == "VESK_ENVSIZE") {
+      s.envSize = BlockSizeSetting(value);
+      if (s.envSize == 0 && !value.empty())
+        s.notes.push_back("VESK_ENVSIZE is not a size from 1 to 65535: the default is used");
     } else if (int d = letterOf("VESK_DRIVE_"); d >= 0) {
       if (!s.drives.MapHostDirectory(d + 1, value)) {
         s.notes.push_back(std::string(name) + " is not a directory: drive " +
@@ -137,7 +168,9 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
     : argc_(argc),
       argv_(argv),
       settings_(HostSettings::Read(environ)),
-      files_(settings_.drives, settings_.labels) {}
+      files_(settings_.drives, settings_.labels) {
+  if (settings_.shellMode && settings_.shellFd >= 0) StartShellEnvironment();
+}
 
 std::string PosixPlatform::CommandTail() {
   std::string tail;
@@ -292,10 +325,13 @@ MemoryFigures PosixPlatform::FreeMemory() {
   return m;
 }
 
+// Every way out of the program passes here, so the shell integration's
+// changes are written whatever ended the run.
 void PosixPlatform::Exit(int code) {
   // Destructors do not run on this way out: put the terminal back here.
   terminal_.Restore();
   ReturnUnreadInput();
+  if (shell_) code = FlushShellEnvironment(code);
   std::exit(code & 0xFF);
 }
 

@@ -1,7 +1,8 @@
 // The platform on a POSIX host.  The DOS machine is described by settings
-// read once at start from the environment (VESK_MASTER, VESK_DRIVE_x,
-// VESK_BOOTDRIVE, VESK_DOSVER, VESK_LABEL_x, VESK_CODEPAGE, and the locale
-// variables for the code page); see docs/host.md.
+// read once at start from the environment (VESK_MASTER, VESK_SHELL_FD,
+// VESK_ENVSIZE, VESK_DRIVE_x, VESK_BOOTDRIVE, VESK_DOSVER, VESK_LABEL_x,
+// VESK_CODEPAGE, and the locale variables for the code page); see
+// docs/host.md.
 #ifndef VESK_PLATFORM_POSIX_PLATFORM_H_
 #define VESK_PLATFORM_POSIX_PLATFORM_H_
 
@@ -20,10 +21,14 @@
 namespace vesk {
 
 class BlockFile;
+class ShellEnvironment;
 
 // The host settings, read once.
 struct HostSettings {
   std::string masterPath;                 // VESK_MASTER, "" for none
+  bool shellMode = false;                  // VESK_SHELL_FD is set
+  int shellFd = -1;                        // its descriptor, -1 when unusable
+  uint32_t envSize = 0;                    // VESK_ENVSIZE, 0 for the default
   DriveMap drives;                         // VESK_DRIVE_x
   int bootDrive = 3;                       // VESK_BOOTDRIVE
   DosVersion version;                      // VESK_DOSVER
@@ -45,6 +50,10 @@ class PosixPlatform : public Platform {
   ~PosixPlatform() override;
 
   const HostSettings& settings() const { return settings_; }
+
+  // Why the run cannot start, "" when it can: under the shell integration,
+  // an environment too large for its block (posix_master.cc).
+  const std::string& StartProblem() const { return startProblem_; }
 
   std::string CommandTail() override;
   std::string OwnPath() override;
@@ -92,6 +101,13 @@ class PosixPlatform : public Platform {
   // (posix_master.cc).
   BlockFile& Master();
   std::unique_ptr<BlockFile> master_;
+  // Under the shell integration, the master environment in memory, made
+  // at start; at the end its changes go to settings_.shellFd.
+  void StartShellEnvironment();
+  // Writes the changes; the exit code, 255 when they cannot be written.
+  int FlushShellEnvironment(int code);
+  std::unique_ptr<ShellEnvironment> shell_;
+  std::string startProblem_;
 
   int argc_;
   char** argv_;

@@ -252,6 +252,43 @@ TEST_F(MasterEnvTest, AWriteRemovesTheTemporaryFilesOfKilledRuns) {
                                             ".other.env.vesk-Ab12Cd", "keep"}));
 }
 
+TEST_F(MasterEnvTest, UnderTheShellIntegrationTheChangesGoToTheDescriptorOnEveryWayOut) {
+  // VESK_SHELL_FD=1 sends the commands to standard output, after what the
+  // run printed; the block file named by VESK_MASTER is left alone.
+  std::string many = "Y = MAX(1";
+  for (int i = 0; i < 64; ++i) many += ",1";
+  dir_.Write("statements", "A =\nB = 2\n" + many + ")\nC = 3\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    std::string out;
+    int code;
+    std::string errPart;
+  };
+  const std::string done = "# vesk: done\n";
+  const Case cases[] = {
+      {{"X = 1"}, {}, "\\export X='1'\n" + done, 0, ""},
+      {{"-p", "-e", "X = 'it' + CHR(39) + 's'"}, {}, "X=it's\nERRORLEVEL=105\n\\export X='it'\\''s'\n" + done, 105, ""},
+      {{"-n", "A = 2"}, {}, "A=2\n" + done, 0, ""},
+      {{"A = 1"}, {}, done, 0, ""},  // no change
+      // A run that fails after some statements: what they changed is sent.
+      {{"-fstatements"}, {}, "\\export B='2'\n\\unset -v A\n" + done, 255, "Stack overflow"},
+      {{"X = 1"}, {{"VESK_ENVSIZE", "8"}}, "", 255, "nothing was run"},
+      {{"X = 1"}, {{"VESK_SHELL_FD", "x1"}}, "", 0, "Out of environment space"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    Block("M=1\0"s, 64);
+    std::map<std::string, std::string> env = {{"A", "1"}, {"VESK_SHELL_FD", "1"}};
+    for (const auto& [name, value] : c.env) env[name] = value;
+    RunResult r = Run(c.args, env);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+    EXPECT_EQ(Used(), "M=1\0\0"s);
+  }
+}
+
 TEST_F(MasterEnvTest, WithoutVeskMasterThereIsNoMasterEnvironment) {
   EXPECT_EQ(RunVesk({"-n", "U = ENVUSED"}).out, "U=0\n");
   RunResult r = RunVesk({"X = 1"});

@@ -67,6 +67,33 @@ want=$(printf '$(touch pwned) `touch pwned` "q" \\ '"'"';x\nyZ' | tr Z '\377')
 expect "hostile value" "$HOSTILE" "$want"
 [ ! -e pwned ] || fail "a value ran as code"
 
+# Every byte a value can hold: 1 to 31 and 128 to 255, eight to a variable
+# (each value framed by "x", which command substitution leaves alone).
+: >bytes.vsk
+n=0
+for first in 1 9 17 25 128 136 144 152 160 168 176 184 192 200 208 216 224 232 240 248; do
+  last=$((first + 7))
+  [ "$last" -le 31 ] || [ "$first" -ge 128 ] || last=31
+  statement="B$n = 'x'"
+  octal=''
+  i=$first
+  while [ "$i" -le "$last" ]; do
+    statement="$statement + CHR($i)"
+    octal="$octal\\$(printf '%03o' "$i")"
+    i=$((i + 1))
+  done
+  printf '%s + %s\n' "$statement" "'x'" >>bytes.vsk
+  printf "x${octal}x" >"want$n"
+  n=$((n + 1))
+done
+vesk -fbytes.vsk
+i=0
+while [ "$i" -lt "$n" ]; do
+  eval "got=\$B$i"
+  expect "bytes B$i" "$(printf '%s' "$got" | od -An -tx1)" "$(od -An -tx1 <"want$i")"
+  i=$((i + 1))
+done
+
 # Names that are no shell names are skipped with a warning.
 warning=$(vesk 'A.B = 1' 2>&1 >/dev/null)
 case $warning in
@@ -75,21 +102,64 @@ case $warning in
 esac
 expect "invalid name" "$(env | grep -c '^A\.B=' || :)" 0
 
-# Nothing is run or applied when the program or its helper is missing.
+# Removed and set again in one run: the last state counts.
+export AGAIN=old SAME=kept
+printf 'AGAIN =\nAGAIN = new\nSAME =\nSAME = kept\nGONE2 = 1\nGONE2 =\n' >again.vsk
+vesk -fagain.vsk
+expect "removed and set again" "$(exported AGAIN)/$(exported SAME)/${GONE2-unset}" new/kept/unset
+
+# A value that holds "=" is replaced, and one with a 0 byte refused.
+export EQ='a=b'
+vesk 'EQ = c'
+expect "value with =" "$(exported EQ)" c
+rc=0; vesk "NUL = 'a' + CHR(0) + 'b'" 2>/dev/null || rc=$?
+expect "value with a 0 byte" "$rc/${NUL-unset}" 0/unset
+
+# Standard output closed: the program runs with it closed, and the
+# changes still arrive.
+vesk -p 'CLOSED = 1' >&-
+expect "standard output closed" "$(exported CLOSED)" 1
+
+# Nothing is applied without the marker that ends the program's commands.
+printf '#!/bin/sh\nprintf "export FORGED=1\\n" >&9\nexit 3\n' >nomarker
+chmod +x nomarker
+rc=0; VESK_PROGRAM=$PWD/nomarker vesk 'X = 1' || rc=$?
+expect "no marker" "$rc/${FORGED-unset}" 3/unset
+
+# A run killed before its end changes nothing.
+mkfifo statements
+(printf 'KILLED = 1\n'; sleep 2) >statements &
+writer=$!
+printf '#!/bin/sh\n(sleep 0.5; kill -9 $$) &\nexec "$REAL_VESK" "$@"\n' >killer
+chmod +x killer
+rc=0; REAL_VESK=$VESK_PROGRAM VESK_PROGRAM=$PWD/killer vesk -f <statements || rc=$?
+expect "killed run" "$rc/${KILLED-unset}" 137/unset
+kill "$writer" 2>/dev/null || :
+
+# Nothing is run or applied when the program is missing.
 rc=0; VESK_PROGRAM=/nonexistent/vesk vesk 'MISSING = 1' 2>/dev/null || rc=$?
 expect "missing program" "$rc/${MISSING-unset}" 127/unset
-mkdir lonely
-printf '#!/bin/sh\ntouch ran\n' >lonely/vesk
-chmod +x lonely/vesk
-rc=0; PATH=/usr/bin:/bin VESK_PROGRAM=$PWD/lonely/vesk vesk 'X = 1' 2>/dev/null || rc=$?
-expect "missing helper" "$rc" 127
-[ ! -e ran ] || fail "the program ran without its helper"
 
-# A block too small for the exported variables: the program does not run.
-rc=0; VESK_ENVSIZE=10 vesk 'SMALL = 1' 2>/dev/null || rc=$?
+# An environment too large for its block: nothing runs, nothing changes.
+rc=0; err=$(VESK_ENVSIZE=10 vesk -e 'SMALL = 1' 2>&1) || rc=$?
 expect "block too small" "$rc/${SMALL-unset}" 255/unset
+case $err in
+  *'more than the environment size of 10 bytes'*'nothing was run'*) ;;
+  *) fail "no message for a small block: [$err]" ;;
+esac
+rc=0; err=$(HUGE=$(head -c 70000 /dev/zero | tr '\0' h) vesk -e 'SMALL = 1' 2>&1) || rc=$?
+expect "environment over 65535 bytes" "$rc/${SMALL-unset}" 255/unset
+case $err in
+  *'more than an environment block can hold'*) ;;
+  *) fail "no message for a huge environment: [$err]" ;;
+esac
 
-# The block and its directory are gone afterwards.
+# The program on its own, with descriptor N not open: there is no master
+# environment, which it says, and nothing is written.
+rc=0; err=$(VESK_SHELL_FD=7 "$VESK_PROGRAM" 'X = 1' 2>&1 7>&-) || rc=$?
+expect "descriptor not open" "$rc/$err" "0/VESK: Warning: Out of environment space!"
+
+# Nothing is left behind.
 expect "temporary files left" "$(ls "$TMPDIR")" ""
 exit "$failures"
 EOF

@@ -1,0 +1,147 @@
+// The shell integration's in-memory block and the commands that carry its
+// changes back.  The commands are evaluated by the shell, so they name only
+// valid shell names and carry every value in single quotes, where no byte
+// but the quote itself means anything.
+#include "platform/shell_environment.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/env_block.h"
+#include "platform/platform.h"
+
+namespace vesk {
+
+namespace {
+
+constexpr uint32_t kDefaultFree = 4096;
+// Room kept beyond the longest variable: a block refuses every change
+// while its free room is smaller than one of its variables.
+constexpr uint32_t kRoomBeyondLongest = 512;
+
+// Control characters, backslash and bytes above 126 as escapes, so that a
+// hostile name cannot drive the terminal.
+std::string Visible(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 32 || c > 126) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string SingleQuoted(std::string_view value) {
+  std::string out = "'";
+  for (char c : value) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  out += '\'';
+  return out;
+}
+
+// NAME -> value of each entry with a name; the first entry of a name wins.
+std::map<std::string_view, std::string_view> Variables(
+    const std::vector<std::string_view>& entries) {
+  std::map<std::string_view, std::string_view> variables;
+  for (std::string_view e : entries) {
+    size_t eq = e.find('=');
+    if (eq == std::string_view::npos || eq == 0) continue;
+    variables.emplace(e.substr(0, eq), e.substr(eq + 1));
+  }
+  return variables;
+}
+
+}  // namespace
+
+bool IsShellName(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (char c : name)
+    if (!(c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+          (c >= '0' && c <= '9')))
+      return false;
+  return true;
+}
+
+std::string ShellChanges(const std::vector<std::string_view>& before,
+                         const std::vector<std::string_view>& after,
+                         std::string* warnings) {
+  std::map<std::string_view, std::string_view> old = Variables(before);
+  std::map<std::string_view, std::string_view> now = Variables(after);
+  std::string commands;
+  std::map<std::string_view, bool> done;
+  auto change = [&](std::string_view name, const std::string& command) {
+    if (done[name]) return;
+    done[name] = true;
+    if (!IsShellName(name)) {
+      *warnings += "vesk: warning: \"" + Visible(name) +
+                   "\" is not a valid shell name: not applied\n";
+      return;
+    }
+    commands += command;
+  };
+  for (std::string_view e : after) {
+    std::string_view name = e.substr(0, e.find('='));
+    auto it = now.find(name);
+    if (it == now.end()) continue;  // no "NAME=value"
+    auto was = old.find(name);
+    if (was == old.end() || was->second != it->second)
+      change(name, "\\export " + std::string(name) + "=" + SingleQuoted(it->second) + "\n");
+  }
+  for (std::string_view e : before) {
+    std::string_view name = e.substr(0, e.find('='));
+    if (old.count(name) && !now.count(name))
+      change(name, "\\unset -v " + std::string(name) + "\n");
+  }
+  return commands;
+}
+
+bool ShellEnvironment::Start(const std::vector<std::string>& environment,
+                             uint32_t givenSize, std::string* problem) {
+  original_.clear();
+  size_t longest = 0;
+  for (const std::string& e : environment) {
+    if (e.empty() || e.compare(0, 5, "VESK_") == 0) continue;
+    original_.push_back(e);
+    longest = std::max(longest, e.size());
+  }
+  uint32_t used = EntriesBytes(original_);
+  uint32_t size = givenSize;
+  if (size == 0) {
+    uint64_t free = std::max<uint64_t>(kDefaultFree, longest + kRoomBeyondLongest);
+    size = static_cast<uint32_t>(std::min<uint64_t>(kMaxBlockSize, used + free));
+  }
+  if (!BuildBlock(original_, size, &block_)) {
+    *problem = "the exported variables take " + std::to_string(used) +
+               " bytes, more than " +
+               (givenSize != 0 ? "the environment size of " + std::to_string(size) +
+                                     " bytes set by VESK_ENVSIZE"
+                               : "an environment block can hold (" +
+                                     std::to_string(kMaxBlockSize) + " bytes)");
+    return false;
+  }
+  return true;
+}
+
+bool ShellEnvironment::Write(std::string_view bytes) {
+  if (bytes.size() > block_.size()) return false;
+  block_.replace(0, bytes.size(), bytes);
+  return true;
+}
+
+std::string ShellEnvironment::Commands(std::string* warnings) const {
+  std::vector<std::string_view> before(original_.begin(), original_.end());
+  std::string commands = ShellChanges(before, BlockEntries(block_), warnings);
+  commands += kShellDoneMarker;
+  return commands;
+}
+
+}  // namespace vesk

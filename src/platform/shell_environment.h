@@ -1,0 +1,62 @@
+// The master environment of a run started by the shell integration
+// (shell/vesk.sh, VESK_SHELL_FD): the program's own environment as
+// received, less the VESK_ settings, held as a block in memory.  The
+// statements change it as they would change a block file; at the end the
+// changes go back to the shell as shell commands, which the shell applies.
+#ifndef VESK_PLATFORM_SHELL_ENVIRONMENT_H_
+#define VESK_PLATFORM_SHELL_ENVIRONMENT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk {
+
+// The last line of the commands: the shell applies them only when it is
+// there, so a run killed while writing them changes nothing.
+inline constexpr std::string_view kShellDoneMarker = "# vesk: done\n";
+
+class ShellEnvironment {
+ public:
+  // Makes the block from the environment's entries, without the VESK_
+  // settings and empty entries.  The block is `givenSize` bytes when that
+  // is not 0, else room for the entries plus 4096 free bytes (or the
+  // longest entry plus 512, when that is more: a change needs free room
+  // for every variable), at most 65535.  False, with the reason in
+  // *problem, when the entries do not fit.
+  bool Start(const std::vector<std::string>& environment, uint32_t givenSize,
+             std::string* problem);
+
+  const std::string& block() const { return block_; }
+  // Replaces the start of the block with `bytes`; false when they are
+  // longer than the block.
+  bool Write(std::string_view bytes);
+
+  // The commands that carry the changes into the shell, closed by
+  // kShellDoneMarker.  Names that are not shell names are skipped, each
+  // with a warning line added to *warnings.
+  std::string Commands(std::string* warnings) const;
+
+ private:
+  std::vector<std::string> original_;
+  std::string block_;
+};
+
+// Shell commands that turn the variables of `before` into those of
+// `after` (entries "NAME=value"; a name is the text before the first "=",
+// and the first entry of a name counts, as for getenv): "\export
+// NAME='value'" for each variable set or changed, in the order of `after`,
+// then "\unset -v NAME" for each one removed.  Values are single-quoted,
+// a quote inside written as '\''.  The backslashes keep aliases out.
+std::string ShellChanges(const std::vector<std::string_view>& before,
+                         const std::vector<std::string_view>& after,
+                         std::string* warnings);
+
+// Whether a name can be a shell variable: letters, digits and "_", not
+// starting with a digit.
+bool IsShellName(std::string_view name);
+
+}  // namespace vesk
+
+#endif  // VESK_PLATFORM_SHELL_ENVIRONMENT_H_

@@ -1,0 +1,95 @@
+#include "platform/shell_environment.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(ShellEnvironmentTest, TheBlockHoldsTheEnvironmentLessTheVeskSettings) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> environment;
+    uint32_t given;
+    size_t size;  // 0: refused
+  };
+  const std::string longest = "L=" + std::string(4998, 'v');
+  const Case cases[] = {
+      // "A=1\0B=x y\0\0" takes 11 bytes; the default adds 4096 free ones.
+      {"default", {"A=1", "B=x y", "VESK_SHELL_FD=9", "VESK_ENVSIZE="}, 0, 4107},
+      {"given", {"A=1"}, 64, 64},
+      {"exact fit", {"A=1"}, 5, 5},
+      {"too small", {"A=1"}, 4, 0},
+      // A variable longer than the default free room gets 512 bytes beyond it.
+      {"room for a long variable", {longest}, 0, 5002 + 5000 + 512},
+      {"at most 65535", {"A=" + std::string(62000, 'a')}, 0, 65535},
+      {"too large for any block", {"A=" + std::string(65533, 'a')}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShellEnvironment shell;
+    std::string problem;
+    EXPECT_EQ(shell.Start(c.environment, c.given, &problem), c.size != 0);
+    if (c.size == 0) {
+      EXPECT_NE(problem.find("more than"), std::string::npos) << problem;
+      continue;
+    }
+    EXPECT_EQ(shell.block().size(), c.size);
+  }
+  ShellEnvironment shell;
+  std::string problem;
+  ASSERT_TRUE(shell.Start({"A=1", "", "VESK_MASTER=m", "B=x y"}, 16, &problem));
+  EXPECT_EQ(shell.block(), "A=1\0B=x y\0\0\0\0\0\0\0"s);
+}
+
+TEST(ShellEnvironmentTest, ChangesBecomeQuotedCommandsClosedByTheMarker) {
+  ShellEnvironment shell;
+  std::string problem;
+  ASSERT_TRUE(shell.Start({"KEEP=1", "CHANGE=old", "GONE=x", "Q=a=b", "lower=1"}, 128, &problem));
+  std::string warnings;
+  EXPECT_EQ(shell.Commands(&warnings), std::string(kShellDoneMarker));  // nothing changed
+  ASSERT_TRUE(shell.Write("KEEP=1\0CHANGE=it's\0Q=c\0LOWER=2\0NEW=$(x)`y`\\\n\0A.B=1\0\0"s));
+  EXPECT_EQ(shell.Commands(&warnings),
+            "\\export CHANGE='it'\\''s'\n"
+            "\\export Q='c'\n"
+            "\\export LOWER='2'\n"
+            "\\export NEW='$(x)`y`\\\n'\n"
+            "\\unset -v GONE\n"
+            "\\unset -v lower\n"
+            "# vesk: done\n");
+  EXPECT_EQ(warnings, "vesk: warning: \"A.B\" is not a valid shell name: not applied\n");
+  EXPECT_FALSE(shell.Write(std::string(129, 'x')));
+}
+
+TEST(ShellEnvironmentTest, ChangesBetweenTwoListsOfEntries) {
+  struct Case {
+    const char* what;
+    std::vector<std::string_view> before, after;
+    std::string commands, warnings;
+  };
+  const Case cases[] = {
+      {"the first entry of a name counts", {"X=1"}, {"X=1", "X=2"}, "", ""},
+      {"removed", {"X=1", "X=2"}, {}, "\\unset -v X\n", ""},
+      {"entries without a name are no variables", {"junk", "=v"}, {"odd", "=w"}, "", ""},
+      {"names checked", {}, {"1X=1", "_x1=2", "A-B=3", "\x84=4"},
+       "\\export _x1='2'\n",
+       "vesk: warning: \"1X\" is not a valid shell name: not applied\n"
+       "vesk: warning: \"A-B\" is not a valid shell name: not applied\n"
+       "vesk: warning: \"\\x84\" is not a valid shell name: not applied\n"},
+      {"bytes pass unchanged", {}, {"B=\x01\x1f\x80\xff"}, "\\export B='\x01\x1f\x80\xff'\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string warnings;
+    EXPECT_EQ(ShellChanges(c.before, c.after, &warnings), c.commands);
+    EXPECT_EQ(warnings, c.warnings);
+  }
+}
+
+}  // namespace
+}  // namespace vesk
