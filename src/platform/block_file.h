@@ -50,7 +50,8 @@ class BlockFile {
   // read-only for its owner, a directory that does not take new files, a
   // full disk, `bytes` longer than the block, the file replaced behind our
   // back) leaves the block as it was.  Takes the lock for itself when the
-  // caller holds none.
+  // caller holds none.  Under the lock it first removes the temporary
+  // files of this block that killed runs left behind.
   bool Write(std::string_view bytes);
 
  private:

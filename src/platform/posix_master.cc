@@ -50,10 +50,10 @@ void PosixPlatform::StartShellEnvironment() {
 int PosixPlatform::FlushShellEnvironment(int code) {
   std::string warnings;
   std::string commands = shell_->Commands(&warnings);
-  shell_.reset();  // once, also should writing a warning end the run
-  WriteAll(2, warnings);
+  shell_.reset();
   // A reader that is gone must not kill the run before it can say so.
   ::signal(SIGPIPE, SIG_IGN);
+  WriteAll(2, warnings);
   if (WriteAll(settings_.shellFd, commands)) return code;
   WriteAll(2, std::string("vesk: the changes cannot be written to descriptor ") +
                   std::to_string(settings_.shellFd) + ": " + std::strerror(errno) +
