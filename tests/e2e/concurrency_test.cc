@@ -175,7 +175,11 @@ TEST(Concurrency, AKilledRunLeavesTheOldBlockOrTheNew) {
     std::string master = dir.Write("master.env", std::string(kBlockSize, '\0'));
     pid_t pid = Start(dir.path(), master, {"-fs"}, dir.path() + "/log");
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
+    // Kill it a little while after its first change, however slowly it
+    // starts (a sanitizer build on a busy machine takes its time).
+    for (int wait = 0; wait < 2000 && ReadFile(master).compare(0, 1, "K") != 0; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + 7 * round));
     ::kill(pid, SIGKILL);
     Wait(pid);
     std::vector<std::string> entries;
