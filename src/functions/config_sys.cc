@@ -27,9 +27,19 @@ std::unique_ptr<TextReader> OpenConfigFile(Platform& platform) {
 
 bool ConfigLineMatches(std::string_view line, std::string_view key,
                        std::string_view search) {
-  std::string processed = UpperCase(DeleteChars(line, " "));
-  if (std::string_view(processed).substr(0, key.size()) != key) return false;
-  return search.empty() || processed.find(search) != std::string::npos;
+  // Most lines fail on their first characters, so the key is compared as
+  // the line is walked; the whole processed form is made only for a search.
+  // The key is plain ASCII and no other character upper-cases into ASCII,
+  // so comparing character by character is the same as comparing forms.
+  size_t matched = 0;
+  for (size_t i = 0; i < line.size() && matched < key.size(); ++i) {
+    if (line[i] == ' ') continue;
+    if (ToUpperChar(line[i]) != key[matched]) return false;
+    ++matched;
+  }
+  if (matched < key.size()) return false;
+  if (search.empty()) return true;
+  return UpperCase(DeleteChars(line, " ")).find(search) != std::string::npos;
 }
 
 std::string ConfigLineValue(std::string_view line, size_t keyLength) {

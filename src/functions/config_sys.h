@@ -31,7 +31,8 @@ struct ConfigLine {
 
 // Whether `line` is a line of the directive `key` whose blank-free,
 // upper-cased form also holds `search` (any line of the directive when
-// `search` is empty).  `key` and `search` must already be upper-cased.
+// `search` is empty).  `key` (ASCII, like every directive's) and `search`
+// must already be upper-cased.
 bool ConfigLineMatches(std::string_view line, std::string_view key,
                        std::string_view search);
 
