@@ -1,8 +1,16 @@
 #!/bin/sh
-# Statements per second: a generated file of mixed statements (arithmetic,
-# comparisons, IF, MAX, MIN, ARGS, TYPE, ABS, SQRT, LEN, joined texts) run
-# through `vesk -n -f FILE > /dev/null`, side by side with mawk computing
-# the same values line by line.  The two outputs must agree.
+# Statements per second, side by side with mawk, in two comparisons:
+#
+#  parsing   a generated file of mixed statements (arithmetic, comparisons,
+#            IF, MAX, MIN, ARGS, TYPE, ABS, SQRT, LEN, joined texts) run
+#            through `vesk -n -f FILE`, and mawk reading the same statement
+#            texts and computing their values line by line
+#            (bench/statements.awk);
+#  values    4 x count/4 statements of four kinds (bench/mixed.awk) run
+#            through `vesk -n -f FILE`, and mawk computing the same four
+#            values from a file of the numbers, as a job written in awk would.
+#
+# In each the two outputs must agree byte for byte.
 # Goals: at least 1,000,000 statements a second, at most 1.5 times mawk's
 # time, peak memory under 4 MiB.
 #
@@ -13,20 +21,12 @@ vesk=${1:-"$root/build/vesk"}
 count=${2:-100000}
 runs=5
 awk_prog="$root/bench/statements.awk"
+mixed_prog="$root/bench/mixed.awk"
 command -v mawk >/dev/null || { echo "throughput: mawk is needed" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "throughput: GNU time (/usr/bin/time) is needed" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mawk -v n="$count" -f "$awk_prog" > "$work/statements"
-
-"$vesk" -n -f"$work/statements" > "$work/vesk.out"
-mawk -v mode=compute -f "$awk_prog" "$work/statements" > "$work/mawk.out"
-if ! cmp -s "$work/vesk.out" "$work/mawk.out"; then
-  echo "throughput: vesk and mawk disagree:" >&2
-  diff "$work/vesk.out" "$work/mawk.out" | head -10 >&2
-  exit 1
-fi
 
 # Best of several runs: elapsed seconds (from the clock in nanoseconds; GNU
 # time counts only hundredths) and the largest peak resident kilobytes.
@@ -47,16 +47,39 @@ best() {
   echo "$(awk -v ns="$best_ns" 'BEGIN { printf "%.4f", ns / 1e9 }') $best_kb"
 }
 
-set -- $(best "$vesk" -n -f"$work/statements")
-vesk_s=$1 vesk_kb=$2
-set -- $(best mawk -v mode=compute -f "$awk_prog" "$work/statements")
-mawk_s=$1 mawk_kb=$2
+# compare TITLE STATEMENTS -- MAWK COMMAND...: checks that both print the
+# same, then times both and prints the table.
+compare() {
+  title=$1 statements=$2
+  shift 3
+  "$vesk" -n -f"$statements" > "$work/vesk.out"
+  "$@" > "$work/mawk.out"
+  if ! cmp -s "$work/vesk.out" "$work/mawk.out"; then
+    echo "throughput ($title): vesk and mawk disagree:" >&2
+    diff "$work/vesk.out" "$work/mawk.out" | head -10 >&2
+    exit 1
+  fi
+  n=$(wc -l < "$statements")
+  vesk_times=$(best "$vesk" -n -f"$statements")
+  mawk_times=$(best "$@")
+  awk -v title="$title" -v n="$n" -v v="$vesk_times" -v m="$mawk_times" 'BEGIN {
+    split(v, vt, " "); split(m, mt, " ")
+    vs = vt[1]; vk = vt[2]; ms = mt[1]; mk = mt[2]
+    printf "%s\n", title
+    printf "%-6s %10s %10s %16s %12s\n", "", "statements", "seconds", "statements/s", "peak KiB"
+    printf "%-6s %10d %10.4f %16.0f %12d\n", "vesk", n, vs, (vs > 0 ? n / vs : 0), vk
+    printf "%-6s %10d %10.4f %16.0f %12d\n", "mawk", n, ms, (ms > 0 ? n / ms : 0), mk
+    printf "vesk/mawk time: %.2f (goal <= 1.5); rate goal >= 1000000/s; memory goal < 4096 KiB\n\n",
+           (ms > 0 ? vs / ms : 0)
+  }'
+}
 
-awk -v n="$count" -v vs="$vesk_s" -v vk="$vesk_kb" -v ms="$mawk_s" -v mk="$mawk_kb" 'BEGIN {
-  rate = vs > 0 ? n / vs : 0
-  printf "%-6s %10s %10s %16s %12s\n", "", "statements", "seconds", "statements/s", "peak KiB"
-  printf "%-6s %10d %10.4f %16.0f %12d\n", "vesk", n, vs, rate, vk
-  printf "%-6s %10d %10.4f %16.0f %12d\n", "mawk", n, ms, (ms > 0 ? n / ms : 0), mk
-  printf "vesk/mawk time: %.2f (goal <= 1.5); rate goal >= 1000000/s; memory goal < 4096 KiB\n",
-         (ms > 0 ? vs / ms : 0)
-}'
+mawk -v n="$count" -f "$awk_prog" > "$work/statements"
+compare "parsing: mawk reads the statement texts" "$work/statements" -- \
+  mawk -v mode=compute -f "$awk_prog" "$work/statements"
+
+quarter=$((count / 4))
+mawk -v n="$quarter" -v mode=statements -f "$mixed_prog" > "$work/mixed"
+mawk -v n="$quarter" -v mode=numbers -f "$mixed_prog" > "$work/numbers"
+compare "values: mawk computes the four values from the numbers" "$work/mixed" -- \
+  mawk -f "$mixed_prog" "$work/numbers"

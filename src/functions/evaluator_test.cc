@@ -24,9 +24,13 @@ TEST(FindFunction, FindsEveryNameInAnyCase) {
     }
   }
   EXPECT_EQ(FindFunction("Sin"), kSin);
-  EXPECT_EQ(FindFunction("SINE"), 0);
-  EXPECT_EQ(FindFunction("GETNUMBERS"), 0);
-  EXPECT_EQ(FindFunction(""), 0);
+  // Near misses: longer and shorter words, and characters next to the
+  // letters that a careless case fold would turn into one.
+  for (const char* word : {"SINE", "GETNUMBERS", "", "AB", "ABSS", "@BS", "`bs", "[BS", "{bs",
+                           "AB1", "A\xc2\x81S", "\xc1\xc2S", "ABS ", "ABS\n"}) {
+    EXPECT_EQ(FindFunction(word), 0) << word;
+  }
+  EXPECT_EQ(FindFunction(std::string_view("ABS\0", 4)), 0);
 }
 
 class EvaluatorTest : public ::testing::Test {

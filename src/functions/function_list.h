@@ -1,7 +1,7 @@
 // The intrinsic functions, one line each: name, the name of its code
 // (k + Name), least and greatest number of arguments, type letters ("s", "r", "i", "b"; "-" when none are taken)
 // and family.  The list is sorted by name in byte order and a name's code is
-// its position from 1: FindFunction bisects it, so keep it sorted.  Both the
+// its position from 1, so keep it sorted.  Both the
 // function codes (kAbs, ...) and the table are made from this one list.
 #ifndef VESK_FUNCTIONS_FUNCTION_LIST_H_
 #define VESK_FUNCTIONS_FUNCTION_LIST_H_

@@ -1,6 +1,6 @@
 #include "functions/function_table.h"
 
-#include "values/text.h"
+#include <cstring>
 
 namespace vesk {
 
@@ -13,46 +13,72 @@ constexpr FunctionEntry kFunctionTable[kFunctionCount] = {
 #undef VESK_FUNCTION_ENTRY
 };
 
-// Compares a word with a table name as unsigned bytes, a proper prefix
-// being smaller.
-int CompareName(std::string_view word, const char* name) {
-  size_t i = 0;
-  for (; i < word.size() && name[i] != '\0'; ++i) {
-    unsigned char a = static_cast<unsigned char>(word[i]);
-    unsigned char b = static_cast<unsigned char>(name[i]);
-    if (a != b) return a < b ? -1 : 1;
-  }
-  if (i == word.size()) return name[i] == '\0' ? 0 : -1;
-  return 1;
+// FindFunction hashes the upper-cased word into a table of 1024 slots made
+// from the list at compile time; a slot holds a code or 0 (free), and a
+// name that finds its slot taken goes into the next free one.  With 158
+// names in 1024 slots, no name lies more than one slot past its own, so a
+// look-up compares the word with one or two names at most.
+constexpr int kSlotBits = 10;
+constexpr uint32_t kSlotMask = (uint32_t{1} << kSlotBits) - 1;
+
+constexpr uint32_t HashName(const char* name, size_t length) {
+  uint32_t h = 0;
+  for (size_t i = 0; i < length; ++i) h = h * 131 + static_cast<unsigned char>(name[i]);
+  return (h ^ (h >> 5)) & kSlotMask;
 }
+
+constexpr size_t NameLength(const char* name) {
+  size_t n = 0;
+  while (name[n] != '\0') ++n;
+  return n;
+}
+
+struct NameSlots {
+  uint8_t code[kSlotMask + 1];
+  int longestProbe;
+};
+
+constexpr NameSlots MakeNameSlots() {
+  NameSlots t{};
+  for (int code = 1; code <= kFunctionCount; ++code) {
+    const char* name = kFunctionTable[code - 1].name;
+    uint32_t h = HashName(name, NameLength(name));
+    int probe = 1;
+    while (t.code[h] != 0) {
+      h = (h + 1) & kSlotMask;
+      ++probe;
+    }
+    t.code[h] = static_cast<uint8_t>(code);
+    if (probe > t.longestProbe) t.longestProbe = probe;
+  }
+  return t;
+}
+
+constexpr NameSlots kNameSlots = MakeNameSlots();
+static_assert(kFunctionCount < 256, "codes must fit the slots");
+static_assert(kNameSlots.longestProbe <= 2, "the name hash has grown crowded");
 
 }  // namespace
 
 const FunctionEntry& FunctionAt(int code) { return kFunctionTable[code - 1]; }
 
 int FindFunction(std::string_view word) {
-  // Names are at most 9 capital ASCII letters: any other word is ruled out
-  // before the search, which most words of a statement (numbers, paths)
-  // thereby skip.
+  // Names are 1 to 9 capital ASCII letters: any other word (numbers, paths,
+  // words with non-ASCII letters in any code page) is ruled out before the
+  // look-up.  Only ASCII letters can fold onto a name, so they are folded
+  // here directly.
   if (word.empty() || word.size() > 9) return 0;
   char upper[9];
   for (size_t i = 0; i < word.size(); ++i) {
-    char c = word[i];
-    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    if (upper[i] < 'A' || upper[i] > 'Z') return 0;
+    char c = static_cast<char>(word[i] & ~0x20);
+    if (c < 'A' || c > 'Z') return 0;
+    upper[i] = c;
   }
-  std::string_view key(upper, word.size());
-  int low = 1;
-  int high = kFunctionCount;
-  while (low <= high) {
-    int middle = low + (high - low) / 2;
-    int c = CompareName(key, kFunctionTable[middle - 1].name);
-    if (c == 0) return middle;
-    if (c < 0) {
-      high = middle - 1;
-    } else {
-      low = middle + 1;
-    }
+  uint32_t h = HashName(upper, word.size());
+  while (int code = kNameSlots.code[h]) {
+    const char* name = kFunctionTable[code - 1].name;
+    if (std::memcmp(name, upper, word.size()) == 0 && name[word.size()] == '\0') return code;
+    h = (h + 1) & kSlotMask;
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 // The table of the 158 intrinsic function names and the call protocol.
 //
 // The table comes from the sorted list in function_list.h: a name's code
-// is its position from 1, so FindFunction can bisect it.  Each entry names
+// is its position from 1; FindFunction hashes the names.  Each entry names
 // the family whose evaluator runs the function's step.
 #ifndef VESK_FUNCTIONS_FUNCTION_TABLE_H_
 #define VESK_FUNCTIONS_FUNCTION_TABLE_H_

@@ -150,9 +150,14 @@ int Scanner::Word(size_t length, int* value) {
   position_ += length;
   bool start = atStart_;
   atStart_ = false;
-  if (int op = OperatorWord(word)) return op;
+  // Operator words are lower-case words and function names are letters
+  // only, so numbers and other words skip both look-ups.
+  unsigned char first = static_cast<unsigned char>(word[0]);
+  if (first >= 'a' && first <= 'z') {
+    if (int op = OperatorWord(word)) return op;
+  }
   // The first word of a statement is its target, never a function.
-  if (!start) {
+  if (!start && ((first | 0x20) >= 'a' && (first | 0x20) <= 'z')) {
     if (int code = FindFunction(word)) {
       *value = code;
       return kTokenFunction;

@@ -60,9 +60,10 @@ class Scanner {
   int Quote(int* value);
   // Ends the program when a token's match runs over kMaxTokenLength.
   void CheckLength(size_t length);
-  unsigned char At(size_t i) const {
-    return i < text_.size() ? static_cast<unsigned char>(text_[i]) : 0;
-  }
+  // The character at i, for i up to the text's end.  The text is a
+  // std::string, so a 0 stands after its last character; every scan stops
+  // at the first 0, so no index goes beyond it.
+  unsigned char At(size_t i) const { return static_cast<unsigned char>(text_.data()[i]); }
 
   Session& s_;
   TextPool& texts_;

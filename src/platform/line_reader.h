@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -54,6 +55,11 @@ class ByteStream {
   bool Ready(int milliseconds);
   // Bytes read from the source and not yet handed out.
   size_t Buffered() const { return filled_ - position_; }
+  // The bytes buffered now, without handing them out: an LF owed to a CR
+  // is skipped and an empty buffer refilled first.  Empty only at the end
+  // or on an error (Next then tells which).  Take(n) hands out the first n.
+  std::string_view Peek();
+  void Take(size_t n) { position_ += n; }
   // A CR has just ended a line (or was the Enter key): an LF that comes
   // next belongs to it and is skipped.  Deciding when the next byte is read
   // keeps a reader from waiting for a byte after a line that has ended.
@@ -80,9 +86,6 @@ class LineReader : public TextReader {
   LineStatus ReadLine(std::string* line, size_t limit) override;
 
  private:
-  // Next byte, or -1 at the end (also after Ctrl-Z), -2 on an error.
-  int NextByte();
-
   std::unique_ptr<ByteStream> own_;
   ByteStream& stream_;
   bool ended_ = false;  // Ctrl-Z seen

@@ -7,12 +7,35 @@
 namespace vesk {
 namespace {
 
+// A device that hands out at most `chunk` bytes a read, so that line ends
+// fall across the reader's refills.
+class ChunkedSource : public ByteSource {
+ public:
+  ChunkedSource(std::string data, size_t chunk) : data_(std::move(data)), chunk_(chunk) {}
+  ssize_t Read(char* buffer, size_t size) override {
+    size_t n = std::min({size, chunk_, data_.size() - at_});
+    data_.copy(buffer, n, at_);
+    at_ += n;
+    return static_cast<ssize_t>(n);
+  }
+
+ private:
+  std::string data_;
+  size_t chunk_;
+  size_t at_ = 0;
+};
+
 // Reads every line of `data` (limit 10) and joins them as "[line]"; "!"
-// marks a read error.
-std::string Lines(const std::string& data) {
+// marks a read error.  With a chunk size the bytes come that many at a time.
+std::string Lines(const std::string& data, size_t chunk = 0) {
+  std::unique_ptr<TextReader> reader;
   FakePlatform p;
-  p.files["f"] = data;
-  auto reader = p.OpenStatementFile("f");
+  if (chunk == 0) {
+    p.files["f"] = data;
+    reader = p.OpenStatementFile("f");
+  } else {
+    reader = std::make_unique<LineReader>(std::make_unique<ChunkedSource>(data, chunk));
+  }
   std::string out, line;
   for (int guard = 0; guard < 100; ++guard) {
     LineStatus st = reader->ReadLine(&line, 10);
@@ -43,7 +66,12 @@ TEST(LineReader, SplitsLinesByTheDosAndHostRules) {
       {"0123456789abcdef\r\nX", "[0123456789][X]"},
       {"\xff\x80\r\n", "[\xff\x80]"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Lines(c.data), c.expected) << c.data;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lines(c.data), c.expected) << c.data;
+    for (size_t chunk : {1, 2, 3}) {
+      EXPECT_EQ(Lines(c.data, chunk), c.expected) << c.data << " in chunks of " << chunk;
+    }
+  }
 }
 
 // A device that delivers some bytes, then fails.

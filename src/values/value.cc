@@ -334,8 +334,19 @@ bool ReadReal(std::string_view text, StoredReal* result) {
 
 void Classify(std::string_view text, Value* value) {
   if (text.size() > kMaxText) text = text.substr(0, kMaxText);
-  value->text.assign(text.data(), text.size());
-  std::string_view t = value->text;
+  // Operands are almost always texts of their own: clear-and-append copies
+  // them without the overlap checks of assign, which only a text taken
+  // from value->text itself needs.
+  std::string& own = value->text;
+  auto at = reinterpret_cast<uintptr_t>(text.data());
+  auto begin = reinterpret_cast<uintptr_t>(own.data());
+  if (at >= begin && at <= begin + own.size()) {
+    own.assign(text.data(), text.size());
+  } else {
+    own.clear();
+    own.append(text.data(), text.size());
+  }
+  std::string_view t = own;
   int32_t n = 0;
   IntegerForm form = ReadIntegerForm(t, &n);
   if (form != IntegerForm::kNone) {
