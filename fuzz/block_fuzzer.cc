@@ -5,9 +5,9 @@
 // turn.  After every call: the block keeps its size; a refused call leaves
 // it byte for byte as it was; a done set leaves the entry "NAME=value" and
 // no other value of NAME; a done removal leaves no entry of NAME.  Entries
-// with a second "=" and values holding a 0 byte are left out of the
-// last two checks: those rules are the block format's own and change with
-// it.
+// with a second "=" and texts holding a 0 byte (in the value or the name)
+// are left out of the last two checks: those rules are the block format's
+// own and change with it.
 #include "env/master_environment.h"
 #include "fuzz/fuzz_support.h"
 #include "values/text.h"
@@ -16,12 +16,14 @@ using namespace vesk;
 
 namespace {
 
-// The entries of the block up to the double zero (or its end).
+// The entries of the block in front of its first double zero, as the
+// block's readers take them (a leading lone zero is an empty entry).
 std::vector<std::string_view> EntriesOf(std::string_view block) {
   std::vector<std::string_view> entries;
-  while (!block.empty() && block[0] != '\0') {
-    entries.push_back(fuzz::TakeUntil(&block, '\0'));
-  }
+  size_t end = block.find(std::string_view("\0\0", 2));
+  if (end == std::string_view::npos) return entries;
+  std::string_view rest = block.substr(0, end + 1);
+  while (!rest.empty()) entries.push_back(fuzz::TakeUntil(&rest, '\0'));
   return entries;
 }
 
@@ -59,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Assignment wanted = SplitAssignment(text);
     fuzz::Expect(!wanted.name.empty(), "only a valid text is done");
-    if (wanted.value.find('\0') != std::string::npos) continue;
+    if (text.find('\0') != std::string_view::npos) continue;
     bool found = false;
     for (std::string_view entry : EntriesOf(after)) {
       size_t equals = entry.find('=');

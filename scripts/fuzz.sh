@@ -48,5 +48,5 @@ for t in $targets; do
     echo "fuzz: $t FAILED; the input is in $dir/crashes/" >&2
     exit 1
   }
-  grep -E '^#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb' "$dir/$t.log" >&2 || true
+  grep -E 'DONE|stat::number_of_executed_units' "$dir/$t.log" >&2 || true
 done
