@@ -16,7 +16,9 @@ void OptionScanner::ScanOptions(std::string_view optionString, const CommandLine
   names_.clear();
   for (int k = 1; k <= line.ArgumentCount(); ++k) {
     std::string_view a = line.Argument(k).substr(0, kArgumentLimit);
-    bool group = !a.empty() && a != "-" && (a[0] == '-' || a[0] == '/');
+    // A word that opens with a quote is data, whatever it holds.
+    bool group = !a.empty() && a != "-" && (a[0] == '-' || a[0] == '/') &&
+                 !line.ArgumentQuoted(k);
     if (!group) {
       if (NameCount() == kMaxNames) messages.Fail("Too many names");
       names_.emplace_back(a == "-" ? std::string_view() : a);

@@ -2,6 +2,8 @@
 // Options are single letters after "-" or "/"; a letter followed by ":" in
 // the option string takes the rest of its word as its argument.  Letters
 // missing from the option string are accepted as options without argument.
+// A word that began with an opening quote on the command line is always a
+// name ("'/etc'", "'-fX'"); "-f'my file'" is still option f.
 #ifndef VESK_DRIVER_OPTION_SCANNER_H_
 #define VESK_DRIVER_OPTION_SCANNER_H_
 

@@ -38,6 +38,14 @@ TEST(OptionScanner, SortsOptionsAndNames) {
       {"X = 1 + 2", "[X] [=] [1] [+] [2] "},
       {"X = 5 -3 /2", "3: 2: [X] [=] [5] "},
       {"-e -n X:=SIN(3)", "e: n: [X:=SIN(3)] "},
+      // Quoted data is a name, never an option group.
+      {"-n P = '/home/user'", "n: [P] [=] [/home/user] "},
+      {"-n D = '/etc'", "n: [D] [=] [/etc] "},
+      {"-p X = '-f/some/file'", "p: [X] [=] [-f/some/file] "},
+      {"\"-h\" ''/H '-'v", "[-h] [/H] [-v] "},
+      // An unquoted "-" or "/" still opens a group, quotes inside or not.
+      {"-f'my file.vsk'", "f:my file.vsk "},
+      {"/f\"a b\" !45n", "f:a b n: "},
   };
   for (const Case& c : cases) {
     FakeSession f;

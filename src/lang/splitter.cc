@@ -36,12 +36,20 @@ void CommandLine::Split(std::string_view tail, std::string_view ownPath) {
   tail_ = std::string(TrimRightChars(TrimLeftChars(tail, kBlankChars), kBlankChars));
   ownPath_ = std::string(ownPath.substr(0, kMaxTail));
   arguments_.clear();
+  quoted_.clear();
   if (tail_.empty()) return;
 
   std::string current;
+  bool wordStart = true;  // nothing of the current word scanned yet
+  bool quoted = false;    // the current word began with an opening quote
   auto endArgument = [&] {
-    if (arguments_.size() < kMaxArguments) arguments_.push_back(current);
+    if (arguments_.size() < kMaxArguments) {
+      arguments_.push_back(current);
+      quoted_.push_back(quoted);
+    }
     current.clear();
+    wordStart = true;
+    quoted = false;
   };
   Mode mode = Mode::kNormal;
   std::string_view t(tail_);
@@ -49,6 +57,10 @@ void CommandLine::Split(std::string_view tail, std::string_view ownPath) {
   while (i < t.size()) {
     char c = t[i];
     char next = i + 1 < t.size() ? t[i + 1] : '\0';
+    if (wordStart && mode == Mode::kNormal && !IsSeparator(c)) {
+      quoted = c == '\'' || c == '"';
+      wordStart = false;
+    }
     if (c == '!' && IsDigit(next)) {  // escapes work in every mode
       size_t end = i + 1;
       while (end < t.size() && IsDigit(t[end])) ++end;
@@ -83,6 +95,11 @@ std::string_view CommandLine::Argument(int i) const {
   if (i == 0) return ownPath_;
   if (i < 1 || i > ArgumentCount()) return {};
   return arguments_[i - 1];
+}
+
+bool CommandLine::ArgumentQuoted(int i) const {
+  if (i < 1 || i > ArgumentCount()) return false;
+  return quoted_[i - 1];
 }
 
 }  // namespace vesk

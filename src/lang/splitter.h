@@ -2,6 +2,8 @@
 // program's own rules.  Blanks separate arguments; single and double quotes
 // group (a doubled quote inside stands for one); "!" escapes: "!65" is the
 // byte 65, "!'" a quote, "!"" a double quote, "!!" an exclamation mark.
+// Each argument remembers whether its word began with an opening quote, so
+// quoted data ("'/etc'", "'-fX'") is never taken for an option.
 #ifndef VESK_LANG_SPLITTER_H_
 #define VESK_LANG_SPLITTER_H_
 
@@ -26,11 +28,16 @@ class CommandLine {
   // Argument i: 0 the program's path (cut to 127), 1..count the arguments,
   // anything else the empty text.
   std::string_view Argument(int i) const;
+  // True when argument i (1..count) began with an opening quote in the
+  // tail ("'/etc'", "\"-n\"x"); false for every other i.  An escaped quote
+  // ("!'") opens nothing.
+  bool ArgumentQuoted(int i) const;
 
  private:
   std::string tail_;
   std::string ownPath_;
   std::vector<std::string> arguments_;
+  std::vector<bool> quoted_;
 };
 
 }  // namespace vesk

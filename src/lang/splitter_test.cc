@@ -46,6 +46,28 @@ TEST(CommandLine, SplitsByBlanksQuotesAndEscapes) {
   }
 }
 
+TEST(CommandLine, RemembersWhichWordsBeganWithAQuote) {
+  struct Case {
+    std::string tail;
+    std::string expected;  // "q" for a word that began with a quote, "-" else
+  } cases[] = {
+      {"-n P = '/home/user'", "---q"},
+      {"'-f/x' \"/n\" -f'my file' a'/b' '' !'/x", "qq--q-"},
+      {"''/etc \"\"-n", "qq"},
+      {"'a b' c", "q-"},
+      {"  '/x'\t\t/y", "q-"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    line.Split(c.tail, "");
+    std::string got;
+    for (int i = 1; i <= line.ArgumentCount(); ++i) got += line.ArgumentQuoted(i) ? "q" : "-";
+    EXPECT_EQ(got, c.expected) << c.tail;
+    EXPECT_FALSE(line.ArgumentQuoted(0));
+    EXPECT_FALSE(line.ArgumentQuoted(line.ArgumentCount() + 1));
+  }
+}
+
 TEST(CommandLine, KeepsTheTrimmedTailAndItsLimit) {
   CommandLine line;
   line.Split(" \t X = 1 \r\xFF", "");

@@ -117,8 +117,8 @@ IntegerForm ReadIntegerForm(std::string_view t, int32_t* result) {
 // The digits of a real text, in the form value = M * 10^power.
 struct DecimalDigits {
   uint64_t mantissa = 0;   // valid when significant <= kFastDigits
-  int significant = 0;     // digits of M without leading zeros
-  int power = 0;
+  int64_t significant = 0;  // digits of M without leading zeros
+  int64_t power = 0;        // 64 bits: no text is long enough to overflow them
   bool negative = false;
 };
 
@@ -128,7 +128,7 @@ bool ScanReal(std::string_view t, DecimalDigits* d) {
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) d->negative = t[i++] == '-';
   bool took = false;
   bool fraction = false;
-  int pendingZeros = 0;  // zeros after the last non-zero digit
+  int64_t pendingZeros = 0;  // zeros after the last non-zero digit
   for (; i < t.size(); ++i) {
     char c = t[i];
     if (c == '.' && !fraction) {
@@ -162,11 +162,18 @@ bool ScanReal(std::string_view t, DecimalDigits* d) {
 }
 
 // The slow path: the significant digits and the power, read by strtold.
+// Any text of the language has fewer than kLongDigits digits; a longer one
+// keeps its first kLongDigits and stands for the rest with a final "1".
+// The rest always holds a non-zero digit (the count ends at the last one),
+// so the cut value lies strictly between the same two neighbours as the
+// whole one, and no halfway point of the extended format needs more digits:
+// the rounding stays that of the full text.
 Extended ReadLongDecimal(std::string_view t, const DecimalDigits& d) {
-  char buffer[kMaxText + 16];
+  constexpr int64_t kLongDigits = kMaxText;
+  char buffer[kLongDigits + 32];  // digits, sticky digit, "e", power, 0
   size_t n = 0;
   bool started = false;
-  int left = d.significant;
+  int64_t left = d.significant < kLongDigits ? d.significant : kLongDigits;
   for (char c : t) {
     if (left == 0) break;
     if (!IsDigit(c)) {
@@ -178,8 +185,13 @@ Extended ReadLongDecimal(std::string_view t, const DecimalDigits& d) {
     buffer[n++] = c;
     --left;
   }
+  int64_t power = d.power;
+  if (d.significant > kLongDigits) {
+    buffer[n++] = '1';
+    power += d.significant - kLongDigits - 1;
+  }
   buffer[n++] = 'e';
-  auto r = std::to_chars(buffer + n, buffer + sizeof buffer - 1, d.power);
+  auto r = std::to_chars(buffer + n, buffer + sizeof buffer - 1, power);
   *r.ptr = '\0';
   return std::strtold(buffer, nullptr);
 }

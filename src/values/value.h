@@ -51,6 +51,7 @@ bool ReadInteger(std::string_view text, int32_t* result);
 // The real reading: optional sign, digits with an optional point (a lone
 // point reads as 0), an optional exponent in -4998..4998; rounded to
 // StoredReal.  False when the text does not read or no StoredReal holds it.
+// Texts of any length read safely, also those far beyond 255 characters.
 bool ReadReal(std::string_view text, StoredReal* result);
 
 std::string FormatInteger(int32_t n);

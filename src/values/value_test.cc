@@ -141,6 +141,29 @@ TEST(ReadRealTest, Table) {
   EXPECT_EQ(negative.value(), -0.75L);
 }
 
+// Texts far beyond 255 characters: no caller of the language passes one,
+// but the reader must stay inside its own buffer for any length.
+TEST(ReadRealTest, TextsOfAThousandDigits) {
+  struct Case {
+    std::string text;
+    bool ok;
+    Extended value;
+  };
+  const Case cases[] = {
+      {"1." + std::string(998, '3'), true, 4.0L / 3.0L},
+      {"-0." + std::string(1000, '1'), true, -1.0L / 9.0L},
+      {std::string(1000, '9'), false, 0},
+      {"0." + std::string(990, '0') + "25", true, 0},
+      {std::string(500, '0') + "2." + std::string(500, '5') + "e-1", true, 0.2555555555555555556L},
+      {std::string(300, '1') + "e-290", true, 1111111111.1111111111L},
+  };
+  for (const Case& c : cases) {
+    StoredReal r;
+    EXPECT_EQ(ReadReal(c.text, &r), c.ok) << c.text.substr(0, 20);
+    if (c.ok) EXPECT_EQ(r.value(), Stored(c.value)) << c.text.substr(0, 20);
+  }
+}
+
 TEST(ClassifyTest, Table) {
   using K = ValueKind;
   struct Case {

@@ -68,6 +68,33 @@ TEST(Driver, OptionsScreensAndStatementPreparation) {
   for (const Case& c : cases) Check(c, RunVesk(c.args));
 }
 
+// A word that opens with a quote is data even when it begins with "-" or
+// "/": it neither shows a screen, nor combines options, nor names a file.
+TEST(Driver, QuotedDataIsNeverAnOption) {
+  TempDir dir;
+  std::string other = dir.Write("other.set", "Y=7\r\n");
+  std::string master = dir.Write("master.env", std::string("A=1\0\0", 5) + std::string(200, '\0'));
+  const Case cases[] = {
+      {{"-n", "P = '/home/user'"}, "", "P=/home/user\n", "", 0},
+      {{"-n", "D = '/etc'"}, "", "D=/etc\n", "", 0},
+      {{"-p", "X = '-f" + other + "'"}, "", "X=-f" + other + "\n", "", 0},
+      // Unquoted words keep their old meaning.
+      {{"-n", "D = /etc"}, "", "", "VESK: Error: Combined options not allowed" + std::string(kHelp), 255},
+      {{"-n", "-f'" + other + "'"}, "", "Y=7\n", "", 0},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.args = c.args;
+    o.env = {{"VESK_MASTER", master}};
+    o.inputIsNull = true;
+    Check(c, RunVeskWith(o));
+  }
+  // The -p run set X in the block, and nothing ran Y=7 there.
+  std::string block = dir.Read("master.env");
+  EXPECT_NE(block.find("X=-f" + other), std::string::npos);
+  EXPECT_EQ(block.find("Y=7"), std::string::npos);
+}
+
 TEST(Driver, TheTailIsCutTo127Characters) {
   std::string word(200, 'a');
   RunResult r = RunVesk({"-n", "-r", "X=" + word});
