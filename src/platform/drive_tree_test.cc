@@ -35,7 +35,7 @@ class DriveTreeTest : public ::testing::Test {
 
 TEST_F(DriveTreeTest, ResolvesPathsWithoutCaseAndWithinTheDrive) {
   struct Case {
-    const char* path;
+    std::string path;
     int code;
     const char* name;  // of the entry found
   };
@@ -57,7 +57,7 @@ TEST_F(DriveTreeTest, ResolvesPathsWithoutCaseAndWithinTheDrive) {
       {"loop1", kDosFileNotFound, ""},
       {"Q:\\X", kDosInvalidDrive, ""},
       {"D:\\X", kDosFileNotFound, ""},
-      {std::string("let\x01ter.txt").c_str(), kDosFileNotFound, ""},
+      {"let\x01ter.txt", kDosFileNotFound, ""},
       {"\x01\\x", kDosPathNotFound, ""},
   };
   for (const Case& c : cases) {
