@@ -132,7 +132,7 @@ TEST_F(MasterEnvironmentTest, SplitAssignment) {
     EXPECT_EQ(a.value, c.value) << c.text;
   }
   // A 0 byte would end the entry inside the value.
-  EXPECT_EQ(SplitAssignment("X=a\0b c"s).name, "");
+  EXPECT_EQ(SplitAssignment("X=a\0b c"s, CodePage::k437).name, "");
 }
 
 TEST_F(MasterEnvironmentTest, SetReplaceRemove) {
