@@ -33,7 +33,7 @@ class MemorySource : public ByteSource {
 void Scan(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     LineReader reader(std::make_unique<MemorySource>(text));
-    ConfigLine found = ScanConfigLines(reader, "FILES=", "");
+    ConfigLine found = ScanConfigLines(reader, "FILES=", "", CodePage::k437);
     benchmark::DoNotOptimize(found);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

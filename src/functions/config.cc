@@ -9,6 +9,7 @@
 #include "functions/function_table.h"
 #include "functions/system.h"
 #include "platform/platform.h"
+#include "values/charset.h"
 #include "values/text.h"
 #include "values/value.h"
 
@@ -48,7 +49,8 @@ std::string PairHalf(Platform& platform, std::string_view key, bool second,
 std::string LastDrive(Platform& platform) {
   std::string value = ConfigValue(platform, "LASTDRIVE=");
   if (value.empty()) return "E";
-  return std::string(1, ToUpperChar(value[0]));
+  CodePage cp = platform.SystemCodePage();
+  return UpperCase(std::string_view(value).substr(0, CharLength(value, 0, cp)), cp);
 }
 
 // The interpreter's path without its arguments: "SHELL=C:\DOS\COMMAND.COM
@@ -56,7 +58,7 @@ std::string LastDrive(Platform& platform) {
 std::string Shell(Platform& platform) {
   std::string value = ConfigValue(platform, "SHELL=");
   if (value.empty()) {
-    char letter = ToUpperChar(BootDriveLetter(platform));
+    char letter = ToUpperChar(BootDriveLetter(platform), platform.SystemCodePage());
     if (letter < 'A' || letter > 'Z') letter = '?';
     return std::string(1, letter) + ":\\COMMAND.COM";
   }

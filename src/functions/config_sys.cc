@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kLineLimit = 255;
 
 std::unique_ptr<TextReader> OpenConfigFile(Platform& platform) {
-  char letter = ToUpperChar(BootDriveLetter(platform));
+  char letter = ToUpperChar(BootDriveLetter(platform), platform.SystemCodePage());
   if (letter < 'A' || letter > 'Z') letter = 'C';
   std::unique_ptr<TextReader> reader =
       platform.OpenTextFile(std::string(1, letter) + ":\\CONFIG.SYS");
@@ -26,7 +26,7 @@ std::unique_ptr<TextReader> OpenConfigFile(Platform& platform) {
 }  // namespace
 
 bool ConfigLineMatches(std::string_view line, std::string_view key,
-                       std::string_view search) {
+                       std::string_view search, CodePage cp) {
   // Most lines fail on their first characters, so the key is compared as
   // the line is walked; the whole processed form is made only for a search.
   // The key is plain ASCII and no other character upper-cases into ASCII,
@@ -34,12 +34,12 @@ bool ConfigLineMatches(std::string_view line, std::string_view key,
   size_t matched = 0;
   for (size_t i = 0; i < line.size() && matched < key.size(); ++i) {
     if (line[i] == ' ') continue;
-    if (ToUpperChar(line[i]) != key[matched]) return false;
+    if (ToUpperChar(line[i], cp) != key[matched]) return false;
     ++matched;
   }
   if (matched < key.size()) return false;
   if (search.empty()) return true;
-  return UpperCase(DeleteChars(line, " ")).find(search) != std::string::npos;
+  return UpperCase(DeleteChars(line, " "), cp).find(search) != std::string::npos;
 }
 
 std::string ConfigLineValue(std::string_view line, size_t keyLength) {
@@ -52,9 +52,9 @@ std::string ConfigLineValue(std::string_view line, size_t keyLength) {
 }
 
 ConfigLine ScanConfigLines(TextReader& reader, std::string_view key,
-                           std::string_view search) {
-  std::string upperKey = UpperCase(key);
-  std::string upperSearch = UpperCase(search);
+                           std::string_view search, CodePage cp) {
+  std::string upperKey = UpperCase(key, cp);
+  std::string upperSearch = UpperCase(search, cp);
   std::string line;
   int32_t number = 0;
   while (reader.ReadLine(&line, kLineLimit) == LineStatus::kLine) {
@@ -62,7 +62,7 @@ ConfigLine ScanConfigLines(TextReader& reader, std::string_view key,
     // rather than let the count wrap.
     if (number == INT32_MAX) break;
     ++number;
-    if (ConfigLineMatches(line, upperKey, upperSearch))
+    if (ConfigLineMatches(line, upperKey, upperSearch, cp))
       return ConfigLine{number, ConfigLineValue(line, upperKey.size())};
   }
   return ConfigLine{};
@@ -72,7 +72,7 @@ ConfigLine FindConfigLine(Platform& platform, std::string_view key,
                           std::string_view search) {
   std::unique_ptr<TextReader> reader = OpenConfigFile(platform);
   if (!reader) return ConfigLine{};
-  return ScanConfigLines(*reader, key, search);
+  return ScanConfigLines(*reader, key, search, platform.SystemCodePage());
 }
 
 std::string ConfigValue(Platform& platform, std::string_view key) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "values/charset.h"
+
 namespace vesk {
 
 class Platform;
@@ -34,7 +36,7 @@ struct ConfigLine {
 // `search` is empty).  `key` (ASCII, like every directive's) and `search`
 // must already be upper-cased.
 bool ConfigLineMatches(std::string_view line, std::string_view key,
-                       std::string_view search);
+                       std::string_view search, CodePage cp);
 
 // The value of a line that matched a key of `keyLength` characters; the
 // empty text when the line ends before it.
@@ -44,7 +46,7 @@ std::string ConfigLineValue(std::string_view line, size_t keyLength);
 // `search` (either in any case).  A read error ends the scan as the end of
 // the file does.
 ConfigLine ScanConfigLines(TextReader& reader, std::string_view key,
-                           std::string_view search);
+                           std::string_view search, CodePage cp);
 
 // Scans X:\CONFIG.SYS of the boot drive X, or C:\CONFIG.SYS when there is
 // none (also before DOS 4.0, which cannot tell the boot drive).  Line 0 when

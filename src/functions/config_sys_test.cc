@@ -48,7 +48,7 @@ TEST(ConfigSys, LinesMatchByTheirBlankFreeUpperCasedForm) {
       {"DEVICEHIGH=C:\\DOS\\HIMEM.SYS", "DEVICE=", "HIMEM", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ConfigLineMatches(c.line, c.key, c.search), c.matches)
+    EXPECT_EQ(ConfigLineMatches(c.line, c.key, c.search, CodePage::k437), c.matches)
         << "[" << c.line << "] key " << c.key << " search " << c.search;
   }
 }
@@ -85,7 +85,7 @@ class ConfigScan : public ::testing::Test {
   // Scans `text` as a file for the key and search text.
   ConfigLine Scan(const std::string& text, const char* key, const char* search = "") {
     LineReader reader(std::make_unique<StringSource>(text, failAtEnd));
-    return ScanConfigLines(reader, key, search);
+    return ScanConfigLines(reader, key, search, CodePage::k437);
   }
   bool failAtEnd = false;  // a device error after the text
 };
