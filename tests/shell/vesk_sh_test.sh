@@ -157,7 +157,8 @@ esac
 # The program on its own, with descriptor N not open: there is no master
 # environment, which it says, and nothing is written.
 rc=0; err=$(VESK_SHELL_FD=7 "$VESK_PROGRAM" 'X = 1' 2>&1 7>&-) || rc=$?
-expect "descriptor not open" "$rc/$err" "0/VESK: Warning: Out of environment space!"
+expect "descriptor not open" "$rc/$err" "0/VESK: Warning: Out of environment space!
+VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print"
 
 # Nothing is left behind.
 expect "temporary files left" "$(ls "$TMPDIR")" ""
