@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::Expect(after == before, "a refused change leaves no trace");
       continue;
     }
-    Assignment wanted = SplitAssignment(text);
+    Assignment wanted = SplitAssignment(text, p.SystemCodePage());
     fuzz::Expect(!wanted.name.empty(), "only a valid text is done");
     if (text.find('\0') != std::string_view::npos) continue;
     bool found = false;
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       size_t equals = entry.find('=');
       if (equals == std::string_view::npos || entry.find('=', equals + 1) != std::string_view::npos)
         continue;
-      if (UpperCase(entry.substr(0, equals)) != wanted.name) continue;
+      if (UpperCase(entry.substr(0, equals), p.SystemCodePage()) != wanted.name) continue;
       fuzz::Expect(!wanted.value.empty(), "a removed variable is gone");
       fuzz::Expect(entry.substr(equals + 1) == wanted.value, "a set variable has its value only");
       found = true;

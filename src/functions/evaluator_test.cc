@@ -31,6 +31,13 @@ TEST(FindFunction, FindsEveryNameInAnyCase) {
     EXPECT_EQ(FindFunction(word), 0) << word;
   }
   EXPECT_EQ(FindFunction(std::string_view("ABS\0", 4)), 0);
+  // A word that meets a shorter name in the look-up must not be compared
+  // beyond that name (the sanitizers catch the overread).
+  EXPECT_EQ(FindFunction("WORKOS"), 0);
+  for (int code = 1; code <= kFunctionCount; ++code) {
+    std::string longer = std::string(FunctionAt(code).name) + "S";
+    if (longer.size() <= 9) EXPECT_NE(FindFunction(longer), code) << longer;
+  }
 }
 
 class EvaluatorTest : public ::testing::Test {

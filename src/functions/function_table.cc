@@ -77,7 +77,9 @@ int FindFunction(std::string_view word) {
   uint32_t h = HashName(upper, word.size());
   while (int code = kNameSlots.code[h]) {
     const char* name = kFunctionTable[code - 1].name;
-    if (std::memcmp(name, upper, word.size()) == 0 && name[word.size()] == '\0') return code;
+    // A name may be shorter than the word: compare as views, which look at
+    // no byte beyond either.
+    if (std::string_view(name) == std::string_view(upper, word.size())) return code;
     h = (h + 1) & kSlotMask;
   }
   return 0;
