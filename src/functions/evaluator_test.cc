@@ -36,7 +36,9 @@ TEST(FindFunction, FindsEveryNameInAnyCase) {
   EXPECT_EQ(FindFunction("WORKOS"), 0);
   for (int code = 1; code <= kFunctionCount; ++code) {
     std::string longer = std::string(FunctionAt(code).name) + "S";
-    if (longer.size() <= 9) EXPECT_NE(FindFunction(longer), code) << longer;
+    if (longer.size() <= 9) {
+      EXPECT_NE(FindFunction(longer), code) << longer;
+    }
   }
 }
 

@@ -160,7 +160,9 @@ TEST(ReadRealTest, TextsOfAThousandDigits) {
   for (const Case& c : cases) {
     StoredReal r;
     EXPECT_EQ(ReadReal(c.text, &r), c.ok) << c.text.substr(0, 20);
-    if (c.ok) EXPECT_EQ(r.value(), Stored(c.value)) << c.text.substr(0, 20);
+    if (c.ok) {
+      EXPECT_EQ(r.value(), Stored(c.value)) << c.text.substr(0, 20);
+    }
   }
 }
 
