@@ -39,7 +39,7 @@ for t in $targets; do
          -artifact_prefix="$dir/crashes/$t-"
   # The statement language's words help where statements or values are read.
   case $t in
-    program|evaluator|splitter|value) set -- "$@" -dict="$root/fuzz/language.dict" ;;
+    program|evaluator|splitter|value|parser_paths) set -- "$@" -dict="$root/fuzz/language.dict" ;;
     *) [ -f "$root/fuzz/$t.dict" ] && set -- "$@" -dict="$root/fuzz/$t.dict" ;;
   esac
   echo "fuzz: $t for ${seconds}s" >&2

@@ -4,6 +4,9 @@
 // of 255 characters makes a few hundred texts at most); Reset makes every
 // slot free again before the next statement, and the slots keep their
 // storage, so a long run of statements allocates almost nothing.
+//
+// A token's text is a piece of the statement, which stays put until the
+// statement ends: the pool keeps a view of it rather than a copy.
 #ifndef VESK_CORE_TEXT_POOL_H_
 #define VESK_CORE_TEXT_POOL_H_
 
@@ -18,28 +21,59 @@ class TextPool {
   // Forgets every text; handles given out before are no longer valid.
   void Reset() { used_ = 0; }
 
+  // Keeps a view of a text that stays unchanged until the next Reset.
+  int AddView(std::string_view text) {
+    Slot& slot = NextSlot();
+    slot.view = text;
+    slot.owned = false;
+    return static_cast<int>(used_++);
+  }
   // Stores a copy of the text (or takes the string over) and returns its
-  // handle.  References to earlier texts may move: take none across Add.
+  // handle.
   int Add(std::string_view text) {
-    std::string& slot = NextSlot();
-    slot.assign(text.data(), text.size());
+    Slot& slot = NextSlot();
+    slot.text.clear();
+    slot.text.append(text.data(), text.size());
+    slot.owned = true;
     return static_cast<int>(used_++);
   }
   int Add(std::string&& text) {
-    NextSlot() = std::move(text);
+    Slot& slot = NextSlot();
+    slot.text = std::move(text);
+    slot.owned = true;
     return static_cast<int>(used_++);
   }
 
-  std::string& operator[](int handle) { return slots_[static_cast<size_t>(handle)]; }
+  // The text of a handle.  Valid until the next Add or Own.
+  std::string_view operator[](int handle) const {
+    const Slot& slot = slots_[static_cast<size_t>(handle)];
+    return slot.owned ? std::string_view(slot.text) : slot.view;
+  }
+  // The text of a handle as a string of the pool's own, to be changed in
+  // place; a view is copied first.  Valid until the next Add or Own.
+  std::string& Own(int handle) {
+    Slot& slot = slots_[static_cast<size_t>(handle)];
+    if (!slot.owned) {
+      slot.text.assign(slot.view.data(), slot.view.size());
+      slot.owned = true;
+    }
+    return slot.text;
+  }
   size_t Used() const { return used_; }
 
  private:
-  std::string& NextSlot() {
+  struct Slot {
+    std::string text;        // the text when owned
+    std::string_view view;   // the text when not
+    bool owned = false;
+  };
+
+  Slot& NextSlot() {
     if (used_ == slots_.size()) slots_.emplace_back();
     return slots_[used_];
   }
 
-  std::vector<std::string> slots_;
+  std::vector<Slot> slots_;
   size_t used_ = 0;
 };
 

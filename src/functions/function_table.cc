@@ -21,10 +21,16 @@ constexpr FunctionEntry kFunctionTable[kFunctionCount] = {
 constexpr int kSlotBits = 10;
 constexpr uint32_t kSlotMask = (uint32_t{1} << kSlotBits) - 1;
 
+// The hash of a name is folded in letter by letter, then made a slot.
+constexpr uint32_t HashStep(uint32_t h, char letter) {
+  return h * 131 + static_cast<unsigned char>(letter);
+}
+constexpr uint32_t SlotOf(uint32_t h) { return (h ^ (h >> 5)) & kSlotMask; }
+
 constexpr uint32_t HashName(const char* name, size_t length) {
   uint32_t h = 0;
-  for (size_t i = 0; i < length; ++i) h = h * 131 + static_cast<unsigned char>(name[i]);
-  return (h ^ (h >> 5)) & kSlotMask;
+  for (size_t i = 0; i < length; ++i) h = HashStep(h, name[i]);
+  return SlotOf(h);
 }
 
 constexpr size_t NameLength(const char* name) {
@@ -37,6 +43,22 @@ struct NameSlots {
   uint8_t code[kSlotMask + 1];
   int longestProbe;
 };
+
+// Each name zero-padded to 9 letters, so that a look-up compares a padded
+// word with it in two fixed-size steps.
+constexpr size_t kPaddedName = 9;
+struct PaddedNames {
+  char text[kFunctionCount + 1][kPaddedName];  // index 0 unused
+};
+
+constexpr PaddedNames MakePaddedNames() {
+  PaddedNames t{};
+  for (int code = 1; code <= kFunctionCount; ++code) {
+    const char* name = kFunctionTable[code - 1].name;
+    for (size_t i = 0; name[i] != '\0'; ++i) t.text[code][i] = name[i];
+  }
+  return t;
+}
 
 constexpr NameSlots MakeNameSlots() {
   NameSlots t{};
@@ -55,6 +77,7 @@ constexpr NameSlots MakeNameSlots() {
 }
 
 constexpr NameSlots kNameSlots = MakeNameSlots();
+constexpr PaddedNames kPaddedNames = MakePaddedNames();
 static_assert(kFunctionCount < 256, "codes must fit the slots");
 static_assert(kNameSlots.longestProbe <= 2, "the name hash has grown crowded");
 
@@ -66,20 +89,20 @@ int FindFunction(std::string_view word) {
   // Names are 1 to 9 capital ASCII letters: any other word (numbers, paths,
   // words with non-ASCII letters in any code page) is ruled out before the
   // look-up.  Only ASCII letters can fold onto a name, so they are folded
-  // here directly.
-  if (word.empty() || word.size() > 9) return 0;
-  char upper[9];
+  // here directly, and hashed on the way.
+  if (word.empty() || word.size() > kPaddedName) return 0;
+  char upper[kPaddedName] = {};
+  uint32_t h = 0;
   for (size_t i = 0; i < word.size(); ++i) {
     char c = static_cast<char>(word[i] & ~0x20);
     if (c < 'A' || c > 'Z') return 0;
     upper[i] = c;
+    h = HashStep(h, c);
   }
-  uint32_t h = HashName(upper, word.size());
+  h = SlotOf(h);
   while (int code = kNameSlots.code[h]) {
-    const char* name = kFunctionTable[code - 1].name;
-    // A name may be shorter than the word: compare as views, which look at
-    // no byte beyond either.
-    if (std::string_view(name) == std::string_view(upper, word.size())) return code;
+    // The zero padding makes a shorter or longer name differ.
+    if (std::memcmp(kPaddedNames.text[code], upper, kPaddedName) == 0) return code;
     h = (h + 1) & kSlotMask;
   }
   return 0;

@@ -61,7 +61,7 @@ int RuleActions::Negate(int operand) {
 
 int RuleActions::Join(int left, int right) {
   // The left text is popped with this reduction: extend it in place.
-  std::string& joined = texts_[left];
+  std::string& joined = texts_.Own(left);
   joined += texts_[right];
   CutText(&joined, s_.codePage);
   return left;

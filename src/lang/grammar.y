@@ -30,6 +30,7 @@
 
 %code {
 #include "core/session.h"
+#include "lang/fast_parser.h"
 #include "lang/parser.h"
 #include "values/operators.h"
 
@@ -144,10 +145,15 @@ arg
 
 namespace vesk {
 
-int yyparse(Session& s) {
+int ParseWithTables(Session& s) {
   RuleActions act(s);
   // 0 accepted (also after a syntax error), 1 aborted on a full stack.
   return ::vskparse(act) == 0 ? 0 : 1;
+}
+
+int yyparse(Session& s) {
+  if (ParseWellFormed(s)) return 0;
+  return ParseWithTables(s);
 }
 
 }  // namespace vesk

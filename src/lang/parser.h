@@ -11,7 +11,11 @@ struct Session;
 // Parses and evaluates s.statementText from its start.  0 when the
 // statement was accepted (also after a reported syntax error), 1 when the
 // parse was aborted (stack overflow).
+// Well-formed statements take the fast path (lang/fast_parser.h).
 int yyparse(Session& s);
+
+// The same with the table-driven parser alone, for every statement.
+int ParseWithTables(Session& s);
 
 }  // namespace vesk
 

@@ -78,15 +78,16 @@ Scanner::Scanner(Session& s, TextPool& texts)
     : s_(s), texts_(texts), text_(s.statementText) {}
 
 int Scanner::Next(int* value) {
+  int token = TryNext(value);
+  if (token == kTokenOverflow) s_.messages.AbortOnScreen("yylex: buffer overflow", 1);
+  return token;
+}
+
+int Scanner::TryNext(int* value) {
   if (ended_) return kTokenEnd;
   int token = Lex(value);
   if (token == kTokenEnd) ended_ = true;
   return token;
-}
-
-void Scanner::CheckLength(size_t length) {
-  if (length <= kMaxTokenLength) return;
-  s_.messages.AbortOnScreen("yylex: buffer overflow", 1);
 }
 
 int Scanner::Lex(int* value) {
@@ -104,7 +105,7 @@ int Scanner::Lex(int* value) {
         return kTokenLineFeed;
       case kBlank:
         while (kClasses[At(position_ + length)] == kBlank) ++length;
-        CheckLength(length);
+        if (TooLong(length)) return kTokenOverflow;
         position_ += length;
         atStart_ = false;
         continue;
@@ -112,7 +113,7 @@ int Scanner::Lex(int* value) {
         if (c == '#' && atStart_) {
           // A comment runs to the line feed or the end, both excluded.
           while (!EndsLine(At(position_ + length))) ++length;
-          CheckLength(length);
+          if (TooLong(length)) return kTokenOverflow;
           position_ += length;
           atStart_ = false;
           continue;
@@ -145,7 +146,7 @@ int Scanner::Lex(int* value) {
 }
 
 int Scanner::Word(size_t length, int* value) {
-  CheckLength(length);
+  if (TooLong(length)) return kTokenOverflow;
   std::string_view word = text_.substr(position_, length);
   position_ += length;
   bool start = atStart_;
@@ -163,7 +164,7 @@ int Scanner::Word(size_t length, int* value) {
       return kTokenFunction;
     }
   }
-  *value = texts_.Add(word);
+  *value = texts_.AddView(word);
   return kTokenText;
 }
 
@@ -171,13 +172,13 @@ int Scanner::Quote(int* value) {
   size_t end = position_ + 1;
   while (At(end) != '\'' && !EndsLine(At(end))) ++end;
   if (At(end) == '\'') {
-    CheckLength(end + 1 - position_);
-    *value = texts_.Add(text_.substr(position_ + 1, end - position_ - 1));
+    if (TooLong(end + 1 - position_)) return kTokenOverflow;
+    *value = texts_.AddView(text_.substr(position_ + 1, end - position_ - 1));
     position_ = end + 1;
     return kTokenText;
   }
   // No closing quote on the statement: the quote alone is the token.
-  CheckLength(end - position_);
+  if (TooLong(end - position_)) return kTokenOverflow;
   ++position_;
   return '\'';
 }

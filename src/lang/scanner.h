@@ -30,6 +30,8 @@ enum Token : int {
   kTokenGe = 267,
   kTokenDiv = 268,
   kTokenNot = 271,
+  // Not a token: what TryNext answers for a token over kMaxTokenLength.
+  kTokenOverflow = -1,
 };
 
 // The longest token the scanner can hold; a comment, word, quoted text or
@@ -39,7 +41,8 @@ inline constexpr size_t kMaxTokenLength = 253;
 class Scanner {
  public:
   // Scans s.statementText from its start, in the statement-start line state.
-  // TEXT values are stored in `texts`.
+  // TEXT values go into `texts` as views of the statement, which stays
+  // unchanged until the pool is reset.
   Scanner(Session& s, TextPool& texts);
 
   // yylex: the next token code.  For TEXT, *value receives the handle of
@@ -48,6 +51,9 @@ class Scanner {
   // call answers 0.  A token longer than kMaxTokenLength writes
   // "yylex: buffer overflow" on the screen and ends the program with 1.
   int Next(int* value);
+  // Next without the side effect: a token over kMaxTokenLength answers
+  // kTokenOverflow and nothing is written.
+  int TryNext(int* value);
 
   // Characters consumed so far (ScanPosition).
   size_t Position() const { return position_; }
@@ -58,8 +64,8 @@ class Scanner {
   int Lex(int* value);
   int Word(size_t length, int* value);
   int Quote(int* value);
-  // Ends the program when a token's match runs over kMaxTokenLength.
-  void CheckLength(size_t length);
+  // Whether a token's match runs over kMaxTokenLength.
+  static bool TooLong(size_t length) { return length > kMaxTokenLength; }
   // The character at i, for i up to the text's end.  The text is a
   // std::string, so a 0 stands after its last character; every scan stops
   // at the first 0, so no index goes beyond it.

@@ -25,7 +25,7 @@ std::string Dump(Session& s, std::string_view statement) {
     if (!out.empty()) out += ' ';
     switch (token) {
       case kTokenEnd: return out + "END";
-      case kTokenText: out += "TEXT(" + s.parserTexts[value] + ")"; break;
+      case kTokenText: out += "TEXT(" + std::string(s.parserTexts[value]) + ")"; break;
       case kTokenFunction: out += std::string("FUNCTION(") + FunctionAt(value).name + ")"; break;
       case kTokenAssign: out += "ASSIGN"; break;
       case kTokenAnd: out += "AND"; break;

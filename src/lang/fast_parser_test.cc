@@ -1,0 +1,133 @@
+#include "lang/fast_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/test_support.h"
+#include "driver/statement_end.h"
+#include "lang/parser.h"
+
+namespace vesk {
+namespace {
+
+using testing::ExitCodeOf;
+using testing::FakeSession;
+
+// Everything a statement can change that a test can see.
+struct Outcome {
+  std::string console;
+  std::string output;
+  std::string master;
+  std::string lastArguments;  // ArgFromEnd1..4
+  int pendingArguments = 0;
+  std::optional<int> exitCode;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+  return os << "console [" << o.console << "] output [" << o.output << "] args ["
+            << o.lastArguments << "] pending " << o.pendingArguments << " exit "
+            << (o.exitCode ? std::to_string(*o.exitCode) : "none");
+}
+
+// Runs one statement through `parse` on a fresh machine with the -* traces
+// on, results printed and stored.
+Outcome RunWith(int (*parse)(Session&), std::string_view statement) {
+  FakeSession f;
+  f.platform.SetMasterEnvironment(std::string_view("PATH=C:\\DOS\0\0", 13), 256);
+  Session& s = f.session;
+  s.messages.EnableDebugLines();
+  Options options;
+  options.optPrint = true;
+  AssignmentEnd end(s, options);
+  s.statementEnd = &end;
+  s.statementText = std::string(statement);
+  Outcome o;
+  o.exitCode = ExitCodeOf([&] { parse(s); });
+  s.messages.Console().Flush();
+  s.messages.Output().Flush();
+  o.console = f.platform.console;
+  o.output = f.platform.output;
+  o.master = f.platform.MasterBytes();
+  for (const Value& v : s.argFromEnd) o.lastArguments += v.text + "|";
+  o.pendingArguments = s.arguments.Count();
+  return o;
+}
+
+// A well-formed statement evaluates exactly as the table-driven parser
+// evaluates it: the same traces in the same order, the same results, the
+// same argument records left behind.
+TEST(FastParser, EvaluatesWellFormedStatementsAsTheTablesDo) {
+  const char* statements[] = {
+      "",
+      "# a comment",
+      "X",
+      "PATH",
+      "X =",
+      "X :=",
+      "X = 1 + 2 * 3 - 4 / 5 mod 6 ^ 7 div 8",
+      "X = 1 and 2 or 3 nand 4 nor 5 xor 6",
+      "X = 1 = 2 < 3 > 4 ne 5 le 6 ge 7 != 8 == 9 eq 1 lt 2 gt 3",
+      "X = 2 ** 3 ** 2",
+      "X = not -1 + - not 2",
+      "X = - - - 3 * -2",
+      "X = 'a b' c + d e",
+      "X = (((1 + 2)) * (3))",
+      "X = MAX(1, MIN(2, 3), ABS(-4))",
+      "X = MAX(1, 2) + MIN(3, 4)",
+      "X = LEN() + LEN(,) + LEN(, 'a',)",
+      "X = IF(1 gt 0, yes, no) UPCASE(z)",
+      "X = PI * 2 + PI",
+      "X = 'abc' * 2",
+      "X = 1 / 0 + SQRT(-1)",
+      "X = max(1,2,3,4,5,6,7,8,9) + len(abc)",
+      "X = MAX(1, 'a')",  // refused: its arguments stay pending
+      "\"quoted\" = 1",
+  };
+  for (const char* statement : statements) {
+    EXPECT_EQ(RunWith(yyparse, statement), RunWith(ParseWithTables, statement)) << statement;
+  }
+}
+
+// Anything else is left untouched for the tables, which report it; the
+// fast path has run no action and written nothing.
+TEST(FastParser, LeavesEverythingElseUntouched) {
+  const std::string deep = "X = " + std::string(150, '(') + "1" + std::string(150, ')');
+  const std::string longWord = "X = " + std::string(254, 'a');
+  const std::string manyTokens = [] {
+    std::string t = "X = 1";
+    for (int i = 0; i < 200; ++i) t += "+1";
+    return t;
+  }();
+  const std::string statements[] = {
+      "X = 1 +", "= 3", "and = 3", "X = (1", "X = a b c", "X = max 1",
+      "X = (a) b", "X = a, b", "X = a <= b", "X = 1 ) )", "X Y", "X = ,",
+      "X = 'open", "X = 1\n", "X = MAX(1", "X = MAX(1,", "X = LEN(1) 2",
+      "X = GETKEY + )",  // an action before the error must not run here
+      "X = (1 + 2", "X = 1 = = 2", "X = not", "X = -", "X := :=", "(X) = 1",
+      deep, longWord, manyTokens,
+  };
+  for (const std::string& statement : statements) {
+    FakeSession f;
+    Session& s = f.session;
+    s.messages.EnableDebugLines();
+    s.statementText = statement;
+    s.arguments.Push("pending");
+    bool taken = true;
+    EXPECT_EQ(ExitCodeOf([&] { taken = ParseWellFormed(s); }), std::nullopt) << statement;
+    EXPECT_FALSE(taken) << statement;
+    s.messages.Console().Flush();
+    s.messages.Output().Flush();
+    EXPECT_EQ(f.platform.console, "") << statement;
+    EXPECT_EQ(f.platform.output, "") << statement;
+    EXPECT_EQ(s.arguments.Count(), 1) << statement;
+    // ... and the whole parser still answers as the tables do.
+    EXPECT_EQ(RunWith(yyparse, statement), RunWith(ParseWithTables, statement)) << statement;
+  }
+}
+
+}  // namespace
+}  // namespace vesk
