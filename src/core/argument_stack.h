@@ -23,7 +23,11 @@ class ArgumentStack {
   // arguments").
   bool Push(std::string_view text) {
     if (count_ >= kMaxArguments) return false;
-    entries_[count_++].assign(text.data(), text.size());
+    // The new entry lies above every text the stack hands out, so the copy
+    // needs none of assign's overlap checks.
+    std::string& entry = entries_[count_++];
+    entry.clear();
+    entry.append(text.data(), text.size());
     return true;
   }
   // The top entry, removed; MissingArgument on an empty stack.

@@ -46,10 +46,8 @@ void UnknownFunctionCode(Session& s) { s.Fail("Unknown function code. Contact Ve
 bool CheckArguments(Session& s, int code) {
   const FunctionEntry& e = FunctionAt(code);
   int count = s.arguments.Count();
-  // A scratch value of its own: a refused call must leave ArgFromEnd1..4
-  // as they were.
-  Value v;
   if (s.Tracing()) {
+    Value v;
     s.messages.DebugLine(std::string("       Evaluate function ") + e.name +
                          " (mina=" + std::to_string(e.mina) + ", maxa=" +
                          std::to_string(e.maxa) + ", atyp=" + e.atyp + ")");
@@ -64,8 +62,9 @@ bool CheckArguments(Session& s, int code) {
     // A short atyp governs every further argument with its last letter.
     char letter = static_cast<size_t>(i) <= letters.size() ? letters[i - 1] : letters.back();
     if (letter == 's') continue;  // takes every kind: no need to classify
-    Classify(s.arguments.Text(i), &v);
-    if (!Accepts(letter, v.kind)) return false;
+    // Only the kind matters here: a refused call must leave ArgFromEnd1..4
+    // as they were.
+    if (!Accepts(letter, KindOf(s.arguments.Text(i)))) return false;
   }
   return true;
 }

@@ -384,6 +384,16 @@ void Classify(std::string_view text, Value* value) {
   value->kind = ValueKind::kString;
 }
 
+ValueKind KindOf(std::string_view text) {
+  if (text.size() > kMaxText) text = text.substr(0, kMaxText);
+  int32_t n = 0;
+  if (ReadIntegerForm(text, &n) != IntegerForm::kNone) {
+    return (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
+  }
+  StoredReal real;
+  return ReadReal(text, &real) ? ValueKind::kReal : ValueKind::kString;
+}
+
 std::string FormatInteger(int32_t n) {
   char buffer[16];
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);

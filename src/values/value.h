@@ -42,6 +42,9 @@ inline Value Classify(std::string_view text) {
   return v;
 }
 
+// The kind Classify gives the text, without the rest of its work.
+ValueKind KindOf(std::string_view text);
+
 inline ValueKind CommonKind(ValueKind a, ValueKind b) { return a < b ? a : b; }
 
 // The integer reading: blanks (32 only) before an optional sign, then "$"

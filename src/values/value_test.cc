@@ -255,6 +255,15 @@ TEST(ClassifyTest, CutsAt255AndReusesTheTextStorage) {
   EXPECT_EQ(v.kind, ValueKind::kReal);
 }
 
+TEST(KindOfTest, AgreesWithClassify) {
+  const std::string cut = "1." + std::string(253, '0') + "x";  // "x" lies beyond the cut
+  const std::string texts[] = {
+      "", "0", "1", " 1", "-1", "+0", "2", "$1", "$10", "-$1", "$", "1.5", ".", "1e3",
+      "1e39", "2147483647", "2147483648", "-2147483648", "abc", "1 ", "--1", cut,
+  };
+  for (const std::string& t : texts) EXPECT_EQ(KindOf(t), Classify(t).kind) << t;
+}
+
 TEST(CommonKindTest, IsTheSmallerCode) {
   EXPECT_EQ(CommonKind(ValueKind::kBoolean, ValueKind::kInteger), ValueKind::kInteger);
   EXPECT_EQ(CommonKind(ValueKind::kReal, ValueKind::kBoolean), ValueKind::kReal);
