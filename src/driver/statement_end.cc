@@ -40,10 +40,10 @@ void AssignmentEnd::AssignVariable(std::string_view target, std::string_view val
     return;
   }
   if (options_.optPrint) {
-    std::string line = name;
-    line += '=';
-    line.append(value);
-    s_.messages.Output().WriteLine(line);
+    Channel& out = s_.messages.Output();
+    out.Write(name);
+    out.Write("=");
+    out.WriteLine(value);
   }
   if (options_.optErrorLevel) {
     exitLevel = ExitLevelOf(value);

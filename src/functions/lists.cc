@@ -19,12 +19,19 @@ constexpr Extended kExtremeStart = 1.7e38L;
 bool NumericExtreme(Session& s, bool wantMax, std::string* result) {
   StoredReal max = StoredReal::Nearest(-kExtremeStart);
   StoredReal min = StoredReal::Nearest(kExtremeStart);
-  Value v;
-  for (int i = 1; i <= s.arguments.Count(); ++i) {
-    Classify(s.arguments.Text(i), &v);
-    if (v.kind == ValueKind::kString) return false;
-    if (v.realValue.value() > max.value()) max = v.realValue;
-    if (v.realValue.value() < min.value()) min = v.realValue;
+  Value scratch;
+  int count = s.arguments.Count();
+  for (int i = 1; i <= count; ++i) {
+    // The last four were read into ArgFromEnd1..4 for this call already.
+    const Value* v = &scratch;
+    if (count - i < 4) {
+      v = &s.argFromEnd[count - i];
+    } else {
+      Classify(s.arguments.Text(i), &scratch);
+    }
+    if (v->kind == ValueKind::kString) return false;
+    if (v->realValue.value() > max.value()) max = v->realValue;
+    if (v->realValue.value() < min.value()) min = v->realValue;
   }
   *result = FormatReal(wantMax ? max : min);
   return true;

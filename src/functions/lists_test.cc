@@ -52,6 +52,11 @@ TEST(Lists, Results) {
       {"MAX", {"x", "", "y"}, "y"},
       {"MIN", {"x", "", "y"}, ""},
       {"MAX", {"$10", "3"}, "3"},            // hexadecimal counts with its real reading 0
+      // Beyond the last four arguments as well as among them.
+      {"MAX", {"90", "5", "1", "2", "3", "4"}, "90"},
+      {"MIN", {"5", "-90", "1", "2", "3", "4"}, "-90"},
+      {"MAX", {"x", "5", "1", "2", "3", "4"}, "x"},
+      {"MIN", {"5", "1", "2", "3", "4", "-7.5"}, "-7.5"},
       {"TYPE", {}, "Null"},
       {"TYPE", {""}, "Null"},
       {"TYPE", {"1"}, "Boolean"},

@@ -8,9 +8,10 @@
 //   prefix    := NOT prefix | "-" prefix | TEXT [TEXT] | "(" expr ")"
 //              | FUNCTION [ "(" arg { "," arg } ")" ],  arg := (empty) | expr
 //
-// It runs twice over the scanned tokens: a check that runs no action, then,
-// when the whole statement is well formed, the evaluation.  One template
-// serves both, so the two cannot disagree on what they accept.
+// It takes the tokens from the scanner as it goes and writes down the
+// actions in the order the grammar runs them (postfix order), running none;
+// only when the statement has turned out well formed to its end are the
+// actions run, one after the other, on a stack of text handles.
 #include "lang/fast_parser.h"
 
 #include <array>
@@ -31,10 +32,29 @@ namespace {
 constexpr size_t kMaxTokens = 300;
 constexpr int kMaxDepth = 100;
 
-struct ScannedToken {
-  int code;
-  int value;  // the TEXT handle or FUNCTION code
+// One action of the statement, in the order the grammar runs them.
+enum class Act : uint8_t {
+  kText,      // a TEXT token's handle onto the stack
+  kJoin,      // TEXT TEXT
+  kNot,
+  kNegate,
+  kOperator,  // a binary operator; `arg` is its token
+  kEmpty,     // an empty argument
+  kPush,      // the top onto the argument stack
+  kCall,      // `arg` is the function code
+  kAssign,
+  kDelete,
+  kQuery,
 };
+
+struct Step {
+  Act act;
+  int arg;
+};
+
+// Each token writes at most two steps (an empty argument and its push for
+// a ","), the statement rule one more.
+constexpr size_t kMaxSteps = 2 * kMaxTokens + 2;
 
 // The binding level of each binary operator token, 0 for other tokens.
 constexpr int kLastToken = kTokenNot;
@@ -54,83 +74,82 @@ constexpr std::array<uint8_t, kLastToken + 1> kLevels = MakeLevels();
 // Every token the scanner answers lies in 0..kLastToken.
 int LevelOf(int token) { return kLevels[static_cast<size_t>(token)]; }
 
-template <bool kRun>
-class Descent {
+// Reads the statement and writes down its steps; false on the first token
+// that does not fit.
+class Compiler {
  public:
-  Descent(const ScannedToken* tokens, RuleActions* act) : tokens_(tokens), act_(act) {}
+  Compiler(Scanner* scanner, Step* steps) : scanner_(scanner), steps_(steps) { Take(); }
+
+  size_t StepCount() const { return count_; }
 
   bool Statement() {
-    if (Peek() == kTokenEnd) return true;
-    if (Peek() != kTokenText) return false;
-    int target = Take().value;
-    if (Peek() == kTokenEnd) {
-      if constexpr (kRun) act_->Query(target);
-      return true;
-    }
-    if (Peek() != kTokenAssign && Peek() != '=') return false;
+    if (token_ == kTokenEnd) return true;
+    if (token_ != kTokenText) return false;
+    Emit(Act::kText, value_);
     Take();
-    if (Peek() == kTokenEnd) {
-      if constexpr (kRun) act_->Delete(target);
-      return true;
-    }
-    int value = 0;
-    if (!Expr(1, &value) || Peek() != kTokenEnd) return false;
-    if constexpr (kRun) act_->Assign(target, value);
-    return true;
+    if (token_ == kTokenEnd) return Emit(Act::kQuery);
+    if (token_ != kTokenAssign && token_ != '=') return false;
+    Take();
+    if (token_ == kTokenEnd) return Emit(Act::kDelete);
+    return Expr(1) && token_ == kTokenEnd && Emit(Act::kAssign);
   }
 
  private:
-  int Peek() const { return tokens_[next_].code; }
-  const ScannedToken& Take() { return tokens_[next_++]; }
+  // Moves to the next token.  A token too long for the scanner, and more
+  // tokens than the steps can hold, end the statement as an error.
+  void Take() {
+    token_ = ++taken_ > kMaxTokens ? kTokenOverflow : scanner_->TryNext(&value_);
+  }
+
+  bool Emit(Act act, int arg = 0) {
+    steps_[count_++] = Step{act, arg};
+    return true;
+  }
 
   // An expression whose operators bind at `level` or tighter.
-  bool Expr(int level, int* value) {
-    if (!Prefix(value)) return false;
+  bool Expr(int level) {
+    if (!Prefix()) return false;
     for (;;) {
-      int op = Peek();
+      int op = token_;
+      if (op < 0) return false;
       int opLevel = LevelOf(op);
       if (opLevel < level) return true;  // also 0: no binary operator
       Take();
-      int right = 0;
-      if (!(opLevel == 4 ? Prefix(&right) : Expr(opLevel + 1, &right))) return false;
-      if constexpr (kRun) *value = Apply(op, *value, right);
+      if (!(opLevel == 4 ? Prefix() : Expr(opLevel + 1))) return false;
+      Emit(Act::kOperator, op);
     }
   }
 
-  bool Prefix(int* value) {
-    const ScannedToken& t = Take();
-    switch (t.code) {
-      case kTokenNot:
-        if (++depth_ > kMaxDepth || !Prefix(value)) return false;
-        --depth_;
-        if constexpr (kRun) *value = act_->Not(*value);
-        return true;
-      case '-':
-        if (++depth_ > kMaxDepth || !Prefix(value)) return false;
-        --depth_;
-        if constexpr (kRun) *value = act_->Negate(*value);
-        return true;
+  bool Prefix() {
+    int token = token_;
+    int value = value_;
+    Take();
+    switch (token) {
       case kTokenText:
-        *value = t.value;
-        if (Peek() == kTokenText) {
-          int right = Take().value;
-          if constexpr (kRun) *value = act_->Join(*value, right);
+        Emit(Act::kText, value);
+        if (token_ == kTokenText) {
+          Emit(Act::kText, value_);
+          Emit(Act::kJoin);
+          Take();
         }
         return true;
-      case '(': {
-        if (++depth_ > kMaxDepth) return false;
-        bool ok = Expr(1, value) && Take().code == ')';
+      case kTokenNot:
+      case '-':
+        if (!Deeper() || !Prefix()) return false;
         --depth_;
-        return ok;
-      }
+        return Emit(token == '-' ? Act::kNegate : Act::kNot);
+      case '(':
+        if (!Deeper() || !Expr(1) || token_ != ')') return false;
+        --depth_;
+        Take();
+        return true;
       case kTokenFunction:
-        if (Peek() == '(') {
+        if (token_ == '(') {
           Take();
-          if (++depth_ > kMaxDepth || !Arguments()) return false;
+          if (!Deeper() || !Arguments()) return false;
           --depth_;
         }
-        if constexpr (kRun) *value = act_->Call(t.value);
-        return true;
+        return Emit(Act::kCall, value);
       default:
         return false;
     }
@@ -139,64 +158,93 @@ class Descent {
   // The argument list after "(", up to and with the ")".
   bool Arguments() {
     for (;;) {
-      int argument = 0;
-      if (Peek() == ',' || Peek() == ')') {
-        if constexpr (kRun) argument = act_->EmptyText();
-      } else if (!Expr(1, &argument)) {
+      if (token_ == ',' || token_ == ')') {
+        Emit(Act::kEmpty);
+      } else if (!Expr(1)) {
         return false;
       }
-      if constexpr (kRun) act_->Push(argument);
-      int t = Take().code;
+      Emit(Act::kPush);
+      int t = token_;
+      Take();
       if (t == ')') return true;
       if (t != ',') return false;
     }
   }
 
-  int Apply(int op, int left, int right) {
-    switch (op) {
-      case kTokenAnd: return act_->Logical(left, right, Logic::kAnd);
-      case kTokenOr: return act_->Logical(left, right, Logic::kOr);
-      case kTokenNand: return act_->Logical(left, right, Logic::kNand);
-      case kTokenNor: return act_->Logical(left, right, Logic::kNor);
-      case kTokenXor: return act_->Logical(left, right, Logic::kXor);
-      case '=': return act_->Compare(left, right, Relation::kEqual);
-      case '<': return act_->Compare(left, right, Relation::kLess);
-      case '>': return act_->Compare(left, right, Relation::kGreater);
-      case kTokenNe: return act_->Compare(left, right, Relation::kNotEqual);
-      case kTokenLe: return act_->Compare(left, right, Relation::kLessOrEqual);
-      case kTokenGe: return act_->Compare(left, right, Relation::kGreaterOrEqual);
-      case '+': return act_->Binary("+", OpAdd, left, right);
-      case '-': return act_->Binary("-", OpSubtract, left, right);
-      case '*': return act_->Binary("*", OpMultiply, left, right);
-      case '/': return act_->Binary("/", OpDivide, left, right);
-      case '%': return act_->Binary("mod", OpMod, left, right);
-      case '^': return act_->Binary("^", OpPower, left, right);
-      default: return act_->Binary("div", OpDiv, left, right);
-    }
-  }
+  bool Deeper() { return ++depth_ <= kMaxDepth; }
 
-  const ScannedToken* tokens_;
-  RuleActions* act_;
-  size_t next_ = 0;
+  Scanner* scanner_;
+  Step* steps_;
+  size_t count_ = 0;
+  size_t taken_ = 0;
+  int token_ = kTokenEnd;
+  int value_ = 0;
   int depth_ = 0;
 };
+
+int Operate(RuleActions& act, int op, int left, int right) {
+  switch (op) {
+    case kTokenAnd: return act.Logical(left, right, Logic::kAnd);
+    case kTokenOr: return act.Logical(left, right, Logic::kOr);
+    case kTokenNand: return act.Logical(left, right, Logic::kNand);
+    case kTokenNor: return act.Logical(left, right, Logic::kNor);
+    case kTokenXor: return act.Logical(left, right, Logic::kXor);
+    case '=': return act.Compare(left, right, Relation::kEqual);
+    case '<': return act.Compare(left, right, Relation::kLess);
+    case '>': return act.Compare(left, right, Relation::kGreater);
+    case kTokenNe: return act.Compare(left, right, Relation::kNotEqual);
+    case kTokenLe: return act.Compare(left, right, Relation::kLessOrEqual);
+    case kTokenGe: return act.Compare(left, right, Relation::kGreaterOrEqual);
+    case '+': return act.Binary("+", OpAdd, left, right);
+    case '-': return act.Binary("-", OpSubtract, left, right);
+    case '*': return act.Binary("*", OpMultiply, left, right);
+    case '/': return act.Binary("/", OpDivide, left, right);
+    case '%': return act.Binary("mod", OpMod, left, right);
+    case '^': return act.Binary("^", OpPower, left, right);
+    default: return act.Binary("div", OpDiv, left, right);
+  }
+}
+
+// Runs the steps of a well-formed statement.
+void Run(RuleActions& act, const Step* steps, size_t count) {
+  std::array<int, kMaxSteps> stack;
+  size_t top = 0;  // entries in use
+  for (size_t i = 0; i < count; ++i) {
+    const Step& step = steps[i];
+    switch (step.act) {
+      case Act::kText: stack[top++] = step.arg; break;
+      case Act::kJoin:
+        --top;
+        stack[top - 1] = act.Join(stack[top - 1], stack[top]);
+        break;
+      case Act::kNot: stack[top - 1] = act.Not(stack[top - 1]); break;
+      case Act::kNegate: stack[top - 1] = act.Negate(stack[top - 1]); break;
+      case Act::kOperator:
+        --top;
+        stack[top - 1] = Operate(act, step.arg, stack[top - 1], stack[top]);
+        break;
+      case Act::kEmpty: stack[top++] = act.EmptyText(); break;
+      case Act::kPush: act.Push(stack[--top]); break;
+      case Act::kCall: stack[top++] = act.Call(step.arg); break;
+      case Act::kAssign:
+        top -= 2;
+        act.Assign(stack[top], stack[top + 1]);
+        break;
+      case Act::kDelete: act.Delete(stack[--top]); break;
+      case Act::kQuery: act.Query(stack[--top]); break;
+    }
+  }
+}
 
 }  // namespace
 
 bool ParseWellFormed(Session& s) {
   RuleActions act(s);  // forgets the texts of the previous statement
   Scanner scanner(s, s.parserTexts);
-  std::array<ScannedToken, kMaxTokens> tokens;
-  size_t count = 0;
-  for (;;) {
-    if (count == kMaxTokens) return false;
-    ScannedToken& t = tokens[count++];
-    t.code = scanner.TryNext(&t.value);
-    if (t.code == kTokenOverflow) return false;
-    if (t.code == kTokenEnd) break;
-  }
-  if (!Descent<false>(tokens.data(), nullptr).Statement()) return false;
-  Descent<true>(tokens.data(), &act).Statement();
+  std::array<Step, kMaxSteps> steps;
+  Compiler compiler(&scanner, steps.data());
+  if (!compiler.Statement()) return false;
+  Run(act, steps.data(), compiler.StepCount());
   return true;
 }
 

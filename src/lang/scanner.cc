@@ -91,64 +91,66 @@ int Scanner::TryNext(int* value) {
 }
 
 int Scanner::Lex(int* value) {
+  const char* text = text_.data();
+  size_t at = position_;
   for (;;) {
-    unsigned char c = At(position_);
-    size_t length = 1;
-    switch (kClasses[c]) {
-      case kEndChar:
-        ++position_;
-        atStart_ = true;
-        return kTokenEnd;
-      case kLineFeed:
-        ++position_;
-        atStart_ = true;
-        return kTokenLineFeed;
-      case kBlank:
-        while (kClasses[At(position_ + length)] == kBlank) ++length;
-        if (TooLong(length)) return kTokenOverflow;
-        position_ += length;
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    CharClass k = kClasses[c];
+    // Words first, then blanks and operators: the common tokens.
+    if (k == kWordChar) {
+      if (c == '#' && atStart_) {
+        // A comment runs to the line feed or the end, both excluded.
+        size_t end = at + 1;
+        while (!EndsLine(static_cast<unsigned char>(text[end]))) ++end;
+        if (TooLong(end - at)) return kTokenOverflow;
+        at = end;
         atStart_ = false;
         continue;
-      case kWordChar:
-        if (c == '#' && atStart_) {
-          // A comment runs to the line feed or the end, both excluded.
-          while (!EndsLine(At(position_ + length))) ++length;
-          if (TooLong(length)) return kTokenOverflow;
-          position_ += length;
-          atStart_ = false;
-          continue;
-        }
-        if (c == ':' && At(position_ + 1) == '=') {
-          position_ += 2;
-          atStart_ = false;
-          return kTokenAssign;
-        }
-        while (kClasses[At(position_ + length)] == kWordChar) ++length;
-        return Word(length, value);
-      case kOperator:
-        break;
+      }
+      if (c == ':' && text[at + 1] == '=') {
+        position_ = at + 2;
+        atStart_ = false;
+        return kTokenAssign;
+      }
+      size_t end = at + 1;
+      while (kClasses[static_cast<unsigned char>(text[end])] == kWordChar) ++end;
+      if (TooLong(end - at)) return kTokenOverflow;
+      position_ = end;
+      return Word(std::string_view(text + at, end - at), value);
     }
-    atStart_ = false;
-    unsigned char next = At(position_ + 1);
-    if (c == '\'') return Quote(value);
-    ++position_;
-    if (c == '*' && next == '*') {
-      ++position_;
-      return '^';
+    if (k == kBlank) {
+      size_t end = at + 1;
+      while (kClasses[static_cast<unsigned char>(text[end])] == kBlank) ++end;
+      if (TooLong(end - at)) return kTokenOverflow;
+      at = end;
+      atStart_ = false;
+      continue;
     }
-    if (c == '!' && next == '=') {
-      ++position_;
-      return kTokenNe;
+    if (k == kOperator) {
+      atStart_ = false;
+      position_ = at;
+      if (c == '\'') return Quote(value);
+      unsigned char next = static_cast<unsigned char>(text[at + 1]);
+      position_ = at + 1;
+      if (c == '*' && next == '*') {
+        position_ = at + 2;
+        return '^';
+      }
+      if (c == '!' && next == '=') {
+        position_ = at + 2;
+        return kTokenNe;
+      }
+      if (c == '=' && next == '=') position_ = at + 2;
+      return c;
     }
-    if (c == '=' && next == '=') ++position_;
-    return c;
+    // The end or a line feed.
+    position_ = at + 1;
+    atStart_ = true;
+    return k == kEndChar ? kTokenEnd : kTokenLineFeed;
   }
 }
 
-int Scanner::Word(size_t length, int* value) {
-  if (TooLong(length)) return kTokenOverflow;
-  std::string_view word = text_.substr(position_, length);
-  position_ += length;
+int Scanner::Word(std::string_view word, int* value) {
   bool start = atStart_;
   atStart_ = false;
   // Operator words are lower-case words and function names are letters

@@ -62,7 +62,8 @@ class Scanner {
 
  private:
   int Lex(int* value);
-  int Word(size_t length, int* value);
+  // A word, already consumed.
+  int Word(std::string_view word, int* value);
   int Quote(int* value);
   // Whether a token's match runs over kMaxTokenLength.
   static bool TooLong(size_t length) { return length > kMaxTokenLength; }
