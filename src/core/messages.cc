@@ -44,7 +44,6 @@ Messages::Messages(Platform& platform)
       output_(platform, Channel::Sink::kOutput) {}
 
 void Messages::Start(std::string_view ownPath) {
-  startTicks_ = platform_.TimerTicks();
   // Directory: up to the last "\" or ":"; name: up to the first "." after it.
   size_t cut = ownPath.find_last_of("\\:");
   std::string_view directory =

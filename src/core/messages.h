@@ -41,8 +41,7 @@ class Messages {
 
   explicit Messages(Platform& platform);
 
-  // Takes ProgramName and ProgramDirectory from the program's own path and
-  // the start time from the timer.
+  // Takes ProgramName and ProgramDirectory from the program's own path.
   void Start(std::string_view ownPath);
 
   Channel& Console() { return console_; }  // ConsoleChannel
@@ -71,7 +70,12 @@ class Messages {
   // without a summary.
   [[noreturn]] void AbortOnScreen(std::string_view line, int code);
 
-  void EnableDebugLines() { debugLines_ = true; }
+  // Also starts the clock of the closing summary: a run without -* never
+  // reads the time of day, which costs a look at the time zone.
+  void EnableDebugLines() {
+    debugLines_ = true;
+    startTicks_ = platform_.TimerTicks();
+  }
   bool DebugLines() const { return debugLines_; }
   // A plain, unwrapped line on the console (the -* traces).
   void DebugLine(std::string_view text) { console_.WriteLine(text); }

@@ -69,9 +69,17 @@ class TextPool {
   };
 
   Slot& NextSlot() {
-    if (used_ == slots_.size()) slots_.emplace_back();
+    if (used_ == slots_.size()) Grow();
     return slots_[used_];
   }
+  // Out of line: the hot path of Add stays small.
+  [[gnu::noinline]] void Grow() {
+    // Room for a usual statement at once rather than growing step by step.
+    if (slots_.empty()) slots_.reserve(kFirstSlots);
+    slots_.emplace_back();
+  }
+
+  static constexpr size_t kFirstSlots = 32;
 
   std::vector<Slot> slots_;
   size_t used_ = 0;

@@ -83,12 +83,6 @@ int Scanner::Next(int* value) {
   return token;
 }
 
-int Scanner::TryNext(int* value) {
-  if (ended_) return kTokenEnd;
-  int token = Lex(value);
-  if (token == kTokenEnd) ended_ = true;
-  return token;
-}
 
 int Scanner::Lex(int* value) {
   const char* text = text_.data();

@@ -53,7 +53,12 @@ class Scanner {
   int Next(int* value);
   // Next without the side effect: a token over kMaxTokenLength answers
   // kTokenOverflow and nothing is written.
-  int TryNext(int* value);
+  int TryNext(int* value) {
+    if (ended_) return kTokenEnd;
+    int token = Lex(value);
+    if (token == kTokenEnd) ended_ = true;
+    return token;
+  }
 
   // Characters consumed so far (ScanPosition).
   size_t Position() const { return position_; }
