@@ -19,32 +19,7 @@ using Env = std::map<std::string, std::string>;
 const Env kUtf8Locale = {{"LC_ALL", "C.UTF-8"}};
 const Env kCLocale = {{"LC_ALL", "C"}};
 
-class CodePageTest : public ::testing::Test {
- protected:
-  CodePageTest() : path_(dir_.path() + "/master.env") {}
-
-  void Block(std::string contents, size_t size = 512) {
-    contents.resize(size, '\0');
-    dir_.Write("master.env", contents);
-  }
-  std::string Bytes() const { return dir_.Read("master.env"); }
-  // The entries and both closing zeros.
-  std::string Used() const {
-    std::string bytes = Bytes();
-    return bytes.substr(0, bytes.find("\0\0"s) + 2);
-  }
-  RunResult Run(std::vector<std::string> args, Env env) const {
-    RunOptions o;
-    o.args = std::move(args);
-    o.env = std::move(env);
-    o.env.emplace("VESK_MASTER", path_);
-    o.workDir = dir_.path();
-    return RunVeskWith(o);
-  }
-
-  TempDir dir_;
-  std::string path_;
-};
+using CodePageTest = MasterBlockTest;
 
 // The examples of a new user on a UTF-8 terminal, and what the same bytes
 // give under code page 437, in every way of choosing the code page.

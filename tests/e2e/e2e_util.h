@@ -4,6 +4,8 @@
 #ifndef VESK_TESTS_E2E_E2E_UTIL_H_
 #define VESK_TESTS_E2E_E2E_UTIL_H_
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +48,37 @@ class TempDir {
   std::string Read(const std::string& relative) const;
 
  private:
+  std::string path_;
+};
+
+// Runs against a master environment block file, master.env in a fresh
+// temporary directory, which is also the working directory.
+class MasterBlockTest : public ::testing::Test {
+ protected:
+  MasterBlockTest() : path_(dir_.path() + "/master.env") {}
+
+  // A block of `size` bytes starting with `contents`, the rest zeros.
+  void Block(std::string contents, size_t size = 512) const {
+    contents.resize(size, '\0');
+    dir_.Write("master.env", contents);
+  }
+  std::string Bytes() const { return dir_.Read("master.env"); }
+  // The entries and both closing zeros.
+  std::string Used() const {
+    std::string bytes = Bytes();
+    return bytes.substr(0, bytes.find(std::string("\0\0", 2)) + 2);
+  }
+  RunResult Run(std::vector<std::string> args,
+                std::map<std::string, std::string> env = {}) const {
+    RunOptions o;
+    o.args = std::move(args);
+    o.env = std::move(env);
+    o.env.emplace("VESK_MASTER", path_);
+    o.workDir = dir_.path();
+    return RunVeskWith(o);
+  }
+
+  TempDir dir_;
   std::string path_;
 };
 

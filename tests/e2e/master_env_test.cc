@@ -29,30 +29,8 @@ const std::string kNoMaster =
     kOutOfSpace +
     "VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print\n";
 
-class MasterEnvTest : public ::testing::Test {
+class MasterEnvTest : public MasterBlockTest {
  protected:
-  MasterEnvTest() : path_(dir_.path() + "/master.env") {}
-
-  // A block of `size` bytes starting with `contents`, the rest zeros.
-  void Block(std::string contents, size_t size) {
-    contents.resize(size, '\0');
-    dir_.Write("master.env", contents);
-  }
-  std::string Bytes() const { return dir_.Read("master.env"); }
-  // The entries and both closing zeros.
-  std::string Used() const {
-    std::string bytes = Bytes();
-    return bytes.substr(0, bytes.find("\0\0"s) + 2);
-  }
-  RunResult Run(std::vector<std::string> args,
-                std::map<std::string, std::string> env = {}) const {
-    RunOptions o;
-    o.args = std::move(args);
-    o.env = std::move(env);
-    o.env.emplace("VESK_MASTER", path_);
-    o.workDir = dir_.path();
-    return RunVeskWith(o);
-  }
   // Files beside the block: what a write might have left behind.
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> names;
@@ -60,9 +38,6 @@ class MasterEnvTest : public ::testing::Test {
       if (e.path().filename() != "master.env") names.push_back(e.path().filename());
     return names;
   }
-
-  TempDir dir_;
-  std::string path_;
 };
 
 TEST_F(MasterEnvTest, AssignmentsAppendReplaceAtTheEndAndDelete) {
