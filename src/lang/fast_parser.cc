@@ -1,10 +1,9 @@
-// The descent follows the grammar rule for rule (lang/grammar.y):
+// The fast path follows the grammar rule for rule (lang/grammar.y):
 //
 //   statement := (empty) | TEXT | TEXT assignop | TEXT assignop expr
-//   expr      := prefix { binary-operator operand }, by precedence climbing:
-//                levels 1 (logic) to 3 (+ -) take an expr of the next level
-//                as their right operand, level 4 (* / mod ^ div) a prefix;
-//                all are left-associative
+//   expr      := prefix { binary-operator prefix }, the binary operators on
+//                four levels, all left-associative: 1 (logic), 2
+//                (comparisons), 3 (+ -), 4 (* / mod ^ div)
 //   prefix    := NOT prefix | "-" prefix | TEXT [TEXT] | "(" expr ")"
 //              | FUNCTION [ "(" arg { "," arg } ")" ],  arg := (empty) | expr
 //
@@ -26,11 +25,9 @@ namespace vesk {
 
 namespace {
 
-// A statement of 255 characters has at most 256 tokens.  Longer texts and
-// deeper nesting than this are rare enough to leave to the tables, whose
-// stack limit they may reach.
+// A statement of 255 characters has at most 256 tokens.  Longer texts are
+// rare enough to leave to the tables, whose stack limit they may reach.
 constexpr size_t kMaxTokens = 300;
-constexpr int kMaxDepth = 100;
 
 // One action of the statement, in the order the grammar runs them.
 enum class Act : uint8_t {
@@ -75,14 +72,17 @@ constexpr std::array<uint8_t, kLastToken + 1> kLevels = MakeLevels();
 int LevelOf(int token) { return kLevels[static_cast<size_t>(token)]; }
 
 // Reads the statement and writes down its steps; false on the first token
-// that does not fit.
+// that does not fit.  Operator precedence without recursion: pending
+// operators, prefix operators and open brackets wait on a stack until the
+// token that ends their operand.
 class Compiler {
  public:
-  Compiler(Scanner* scanner, Step* steps) : scanner_(scanner), steps_(steps) { Take(); }
+  Compiler(Scanner* scanner, Step* steps) : scanner_(scanner), steps_(steps) {}
 
   size_t StepCount() const { return count_; }
 
   bool Statement() {
+    Take();
     if (token_ == kTokenEnd) return true;
     if (token_ != kTokenText) return false;
     Emit(Act::kText, value_);
@@ -91,10 +91,123 @@ class Compiler {
     if (token_ != kTokenAssign && token_ != '=') return false;
     Take();
     if (token_ == kTokenEnd) return Emit(Act::kDelete);
-    return Expr(1) && token_ == kTokenEnd && Emit(Act::kAssign);
+    return Expression() && Emit(Act::kAssign);
   }
 
  private:
+  // What waits on the stack.  Binary operators keep their token.
+  enum class Wait : uint8_t { kBinary, kPrefix, kBracket, kCall };
+  struct Pending {
+    Wait wait;
+    uint8_t level;  // of a binary operator
+    int arg;        // the operator token, the prefix step, the function code
+  };
+
+  // The expression after the assignment operator, up to the end.
+  bool Expression() {
+    for (;;) {
+      // An operand is expected.
+      switch (token_) {
+        case kTokenNot:
+        case '-':
+          Hold(Wait::kPrefix, 0, static_cast<int>(token_ == '-' ? Act::kNegate : Act::kNot));
+          Take();
+          continue;
+        case '(':
+          Hold(Wait::kBracket, 0, 0);
+          Take();
+          continue;
+        case kTokenText:
+          Emit(Act::kText, value_);
+          Take();
+          if (token_ == kTokenText) {
+            Emit(Act::kText, value_);
+            Emit(Act::kJoin);
+            Take();
+          }
+          break;
+        case kTokenFunction: {
+          int code = value_;
+          Take();
+          if (token_ != '(') {
+            Emit(Act::kCall, code);
+            break;
+          }
+          Hold(Wait::kCall, 0, code);
+          Take();
+          ArgumentStart next = Arguments();
+          if (next == ArgumentStart::kError) return false;
+          if (next == ArgumentStart::kOperand) continue;
+          break;  // the call is complete
+        }
+        default:
+          return false;
+      }
+      // An operand is complete; what may follow it.
+      for (;;) {
+        CloseOperand();
+        int op = token_;
+        if (op < 0) return false;
+        if (int level = LevelOf(op)) {
+          Release(level);
+          Hold(Wait::kBinary, static_cast<uint8_t>(level), op);
+          Take();
+          break;  // to the next operand
+        }
+        if (op == kTokenEnd) {
+          Release(1);
+          return held_ == 0;
+        }
+        if (op == ')') {
+          Release(1);
+          if (held_ == 0) return false;
+          Pending& open = stack_[held_ - 1];
+          if (open.wait == Wait::kBracket) {
+            --held_;
+            Take();
+            continue;  // the bracket is an operand
+          }
+          // The end of a call's last argument.
+          Emit(Act::kPush);
+          Emit(Act::kCall, open.arg);
+          --held_;
+          Take();
+          continue;  // the call is an operand
+        }
+        if (op == ',') {
+          Release(1);
+          if (held_ == 0 || stack_[held_ - 1].wait != Wait::kCall) return false;
+          Emit(Act::kPush);
+          Take();
+          ArgumentStart next = Arguments();
+          if (next == ArgumentStart::kError) return false;
+          if (next == ArgumentStart::kOperand) break;  // to the next operand
+          continue;  // the call is complete
+        }
+        return false;
+      }
+    }
+  }
+
+  enum class ArgumentStart { kOperand, kCallClosed, kError };
+
+  // At the start of an argument: empty arguments are taken here.  Then
+  // either an argument's operand follows or the ")" has closed the call,
+  // which is then a complete operand.
+  ArgumentStart Arguments() {
+    for (;;) {
+      if (token_ != ',' && token_ != ')') return ArgumentStart::kOperand;
+      Emit(Act::kEmpty);
+      Emit(Act::kPush);
+      if (token_ == ')') {
+        Emit(Act::kCall, stack_[--held_].arg);
+        Take();
+        return ArgumentStart::kCallClosed;
+      }
+      Take();
+    }
+  }
+
   // Moves to the next token.  A token too long for the scanner, and more
   // tokens than the steps can hold, end the statement as an error.
   void Take() {
@@ -106,72 +219,23 @@ class Compiler {
     return true;
   }
 
-  // An expression whose operators bind at `level` or tighter.
-  bool Expr(int level) {
-    if (!Prefix()) return false;
-    for (;;) {
-      int op = token_;
-      if (op < 0) return false;
-      int opLevel = LevelOf(op);
-      if (opLevel < level) return true;  // also 0: no binary operator
-      Take();
-      if (!(opLevel == 4 ? Prefix() : Expr(opLevel + 1))) return false;
-      Emit(Act::kOperator, op);
+  void Hold(Wait wait, uint8_t level, int arg) { stack_[held_++] = Pending{wait, level, arg}; }
+
+  // Writes down the binary operators that bind at `level` or tighter.
+  void Release(int level) {
+    while (held_ > 0 && stack_[held_ - 1].wait == Wait::kBinary &&
+           stack_[held_ - 1].level >= level) {
+      Emit(Act::kOperator, stack_[--held_].arg);
     }
   }
 
-  bool Prefix() {
-    int token = token_;
-    int value = value_;
-    Take();
-    switch (token) {
-      case kTokenText:
-        Emit(Act::kText, value);
-        if (token_ == kTokenText) {
-          Emit(Act::kText, value_);
-          Emit(Act::kJoin);
-          Take();
-        }
-        return true;
-      case kTokenNot:
-      case '-':
-        if (!Deeper() || !Prefix()) return false;
-        --depth_;
-        return Emit(token == '-' ? Act::kNegate : Act::kNot);
-      case '(':
-        if (!Deeper() || !Expr(1) || token_ != ')') return false;
-        --depth_;
-        Take();
-        return true;
-      case kTokenFunction:
-        if (token_ == '(') {
-          Take();
-          if (!Deeper() || !Arguments()) return false;
-          --depth_;
-        }
-        return Emit(Act::kCall, value);
-      default:
-        return false;
+  // Prefix operators bind tightest: they apply once their operand is
+  // complete.
+  void CloseOperand() {
+    while (held_ > 0 && stack_[held_ - 1].wait == Wait::kPrefix) {
+      Emit(static_cast<Act>(stack_[--held_].arg));
     }
   }
-
-  // The argument list after "(", up to and with the ")".
-  bool Arguments() {
-    for (;;) {
-      if (token_ == ',' || token_ == ')') {
-        Emit(Act::kEmpty);
-      } else if (!Expr(1)) {
-        return false;
-      }
-      Emit(Act::kPush);
-      int t = token_;
-      Take();
-      if (t == ')') return true;
-      if (t != ',') return false;
-    }
-  }
-
-  bool Deeper() { return ++depth_ <= kMaxDepth; }
 
   Scanner* scanner_;
   Step* steps_;
@@ -179,7 +243,8 @@ class Compiler {
   size_t taken_ = 0;
   int token_ = kTokenEnd;
   int value_ = 0;
-  int depth_ = 0;
+  std::array<Pending, kMaxTokens> stack_;
+  size_t held_ = 0;
 };
 
 int Operate(RuleActions& act, int op, int left, int right) {

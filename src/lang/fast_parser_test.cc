@@ -57,6 +57,17 @@ Outcome RunWith(int (*parse)(Session&), std::string_view statement) {
   return o;
 }
 
+bool TakesFastPath(std::string_view statement) {
+  FakeSession f;
+  Options options;
+  AssignmentEnd end(f.session, options);
+  f.session.statementEnd = &end;
+  f.session.statementText = std::string(statement);
+  bool taken = false;
+  ExitCodeOf([&] { taken = ParseWellFormed(f.session); });
+  return taken;
+}
+
 // A well-formed statement evaluates exactly as the table-driven parser
 // evaluates it: the same traces in the same order, the same results, the
 // same argument records left behind.
@@ -74,28 +85,32 @@ TEST(FastParser, EvaluatesWellFormedStatementsAsTheTablesDo) {
       "X = 2 ** 3 ** 2",
       "X = not -1 + - not 2",
       "X = - - - 3 * -2",
-      "X = 'a b' c + d e",
+      "X = 'a b' c + dd ee",
       "X = (((1 + 2)) * (3))",
       "X = MAX(1, MIN(2, 3), ABS(-4))",
       "X = MAX(1, 2) + MIN(3, 4)",
       "X = LEN() + LEN(,) + LEN(, 'a',)",
-      "X = IF(1 gt 0, yes, no) UPCASE(z)",
+      "X = IF(1 gt 0, yes, no) + UPCASE(z)",
       "X = PI * 2 + PI",
       "X = 'abc' * 2",
       "X = 1 / 0 + SQRT(-1)",
       "X = max(1,2,3,4,5,6,7,8,9) + len(abc)",
       "X = MAX(1, 'a')",  // refused: its arguments stay pending
       "\"quoted\" = 1",
+      "X = MAX(1, (2), -(3), ARGS(,), (4) + LEN(5)) - -MIN(6, not 7)",
   };
   for (const char* statement : statements) {
+    EXPECT_TRUE(TakesFastPath(statement)) << statement;
     EXPECT_EQ(RunWith(yyparse, statement), RunWith(ParseWithTables, statement)) << statement;
   }
+  const std::string deep = "X = " + std::string(120, '(') + "-1" + std::string(120, ')') + " * 2";
+  EXPECT_TRUE(TakesFastPath(deep));
+  EXPECT_EQ(RunWith(yyparse, deep), RunWith(ParseWithTables, deep));
 }
 
 // Anything else is left untouched for the tables, which report it; the
 // fast path has run no action and written nothing.
 TEST(FastParser, LeavesEverythingElseUntouched) {
-  const std::string deep = "X = " + std::string(150, '(') + "1" + std::string(150, ')');
   const std::string longWord = "X = " + std::string(254, 'a');
   const std::string manyTokens = [] {
     std::string t = "X = 1";
@@ -107,8 +122,9 @@ TEST(FastParser, LeavesEverythingElseUntouched) {
       "X = (a) b", "X = a, b", "X = a <= b", "X = 1 ) )", "X Y", "X = ,",
       "X = 'open", "X = 1\n", "X = MAX(1", "X = MAX(1,", "X = LEN(1) 2",
       "X = GETKEY + )",  // an action before the error must not run here
+      "X = IF(1, a, b) UPCASE(z)", "X = d e",  // E is a function
       "X = (1 + 2", "X = 1 = = 2", "X = not", "X = -", "X := :=", "(X) = 1",
-      deep, longWord, manyTokens,
+      longWord, manyTokens,
   };
   for (const std::string& statement : statements) {
     FakeSession f;
