@@ -65,8 +65,11 @@ void RemoveOptionWords(const Options& o, Session& s) {
 }
 
 void RunStatement(Session& s, const Options& o) {
-  s.statementText.erase(
-      0, s.statementText.size() - TrimLeftChars(s.statementText, kBlankChars).size());
+  // Most statements begin with their first word: nothing to trim then.
+  if (!s.statementText.empty() && kBlankChars.find(s.statementText[0]) != std::string::npos) {
+    s.statementText.erase(
+        0, s.statementText.size() - TrimLeftChars(s.statementText, kBlankChars).size());
+  }
   if (o.optRepeat) s.messages.Output().WriteLine("> " + s.statementText);
   yyparse(s);
 }

@@ -123,7 +123,7 @@ TEST(Driver, StatementFilesAndStandardInput) {
       {{"-r", "-n", "-f" + big}, "", "> " + std::string(255, 'x') + "\n",
        "yylex: buffer overflow\n", 1},
       {{"-r", "-n", "-f" + empty}, "", "", "", 0},
-      {{"-r", "-n", "-f"}, "X=1\r\n  Y=2\n", "> X=1\nX=1\n> Y=2\nY=2\n", "", 0},
+      {{"-r", "-n", "-f"}, "X=1\r\n  Y=2\n\t\xFFZ=3\n", "> X=1\nX=1\n> Y=2\nY=2\n> Z=3\nZ=3\n", "", 0},
       {{"-r", "-n", "/f"}, "", "", "", 0},
       {{"-f" + dir.path() + "/missing.set"}, "", "",
        "VESK: Error: Cannot open \"" + dir.path() + "/missing.set\" for reading" + kHelp, 255},
