@@ -10,9 +10,11 @@
 #            through `vesk -n -f FILE`, and mawk computing the same four
 #            values from a file of the numbers, as a job written in awk would.
 #
-# In each the two outputs must agree byte for byte.
+# In each the two outputs must agree byte for byte.  With valgrind present,
+# the instructions a statement of the second file are counted as well
+# (callgrind, 10,000 statements; the count does not depend on the load).
 # Goals: at least 1,000,000 statements a second, at most 1.5 times mawk's
-# time, peak memory under 4 MiB.
+# time, at most 3,000 instructions a statement, peak memory under 4 MiB.
 #
 #   bench/throughput.sh [path/to/vesk] [statements]
 set -eu
@@ -83,3 +85,11 @@ mawk -v n="$quarter" -v mode=statements -f "$mixed_prog" > "$work/mixed"
 mawk -v n="$quarter" -v mode=numbers -f "$mixed_prog" > "$work/numbers"
 compare "values: mawk computes the four values from the numbers" "$work/mixed" -- \
   mawk -f "$mixed_prog" "$work/numbers"
+
+if command -v valgrind >/dev/null; then
+  mawk -v n=2500 -v mode=statements -f "$mixed_prog" > "$work/mixed10k"
+  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind" \
+    "$vesk" -n -f"$work/mixed10k" > /dev/null 2>&1
+  total=$(grep -E '^(summary|totals):' "$work/callgrind" | head -1 | awk '{print $2}')
+  echo "instructions a statement (values file, 10000 statements): $((total / 10000)) (goal <= 3000)"
+fi
