@@ -8,7 +8,6 @@ namespace vesk {
 
 namespace {
 
-constexpr size_t kChannelBuffer = 1024;
 constexpr size_t kMessageLimit = 255;
 constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
 
@@ -16,25 +15,28 @@ bool IsBlank(char c) { return kBlankChars.find(c) != std::string_view::npos; }
 
 }  // namespace
 
-void Channel::Write(std::string_view text) {
-  buffer_.append(text);
-  if (buffer_.size() >= kChannelBuffer) Flush();
-}
-
-void Channel::WriteLine(std::string_view text) {
-  buffer_.append(text);
-  buffer_.push_back('\n');
-  if (buffer_.size() >= kChannelBuffer) Flush();
+void Channel::WriteLarge(std::string_view text) {
+  Flush();
+  if (text.size() >= kBufferSize) {
+    Send(text);
+    return;
+  }
+  std::memcpy(buffer_, text.data(), text.size());
+  used_ = text.size();
 }
 
 void Channel::Flush() {
-  if (buffer_.empty()) return;
+  if (used_ == 0) return;
+  Send(std::string_view(buffer_, used_));
+  used_ = 0;
+}
+
+void Channel::Send(std::string_view text) {
   switch (sink_) {
-    case Sink::kConsole: platform_.WriteConsole(buffer_); break;
-    case Sink::kOutput: platform_.WriteOutput(buffer_); break;
-    case Sink::kScreen: platform_.WriteScreen(buffer_); break;
+    case Sink::kConsole: platform_.WriteConsole(text); break;
+    case Sink::kOutput: platform_.WriteOutput(text); break;
+    case Sink::kScreen: platform_.WriteScreen(text); break;
   }
-  buffer_.clear();
 }
 
 Messages::Messages(Platform& platform)

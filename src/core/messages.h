@@ -5,6 +5,7 @@
 #define VESK_CORE_MESSAGES_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,23 +14,42 @@
 namespace vesk {
 
 // A buffered text output.  Text is handed to the platform when the buffer
-// fills, on Flush, and when the program ends.
+// is full, on Flush, and when the program ends.
 class Channel {
  public:
   enum class Sink { kConsole, kOutput, kScreen };
+  static constexpr size_t kBufferSize = 1024;
+
   Channel(Platform& platform, Sink sink) : platform_(platform), sink_(sink) {}
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
 
-  void Write(std::string_view text);
+  // A result line is written in a few pieces: each is copied into the
+  // buffer while it has room.
+  void Write(std::string_view text) {
+    if (text.size() <= kBufferSize - used_) {
+      std::memcpy(buffer_ + used_, text.data(), text.size());
+      used_ += text.size();
+    } else {
+      WriteLarge(text);
+    }
+  }
   // Writes the text and a line end.
-  void WriteLine(std::string_view text);
+  void WriteLine(std::string_view text) {
+    Write(text);
+    Write("\n");
+  }
   void Flush();
 
  private:
+  // Text that does not fit into what is left of the buffer.
+  void WriteLarge(std::string_view text);
+  void Send(std::string_view text);
+
   Platform& platform_;
   Sink sink_;
-  std::string buffer_;
+  size_t used_ = 0;
+  char buffer_[kBufferSize];
 };
 
 class Messages {

@@ -10,6 +10,27 @@ namespace {
 using testing::ExitCodeOf;
 using testing::FakeSession;
 
+// Pieces that fill the buffer exactly, run over it, or are larger than it
+// arrive whole and in order; nothing arrives before the buffer is full or
+// flushed.
+TEST(Channel, KeepsTheOrderAcrossTheBufferEnd) {
+  FakePlatform p;
+  Channel out(p, Channel::Sink::kOutput);
+  const std::string fill(Channel::kBufferSize - 4, 'a');
+  const std::string large(3 * Channel::kBufferSize, 'c');
+  out.Write(fill);
+  out.WriteLine("bbb");  // exactly full
+  EXPECT_EQ(p.output, "");
+  out.Write("x");
+  EXPECT_EQ(p.output, fill + "bbb\n");
+  out.WriteLine(large);
+  out.Write("yz");
+  out.Flush();
+  EXPECT_EQ(p.output, fill + "bbb\n" + "x" + large + "\nyz");
+  out.Flush();
+  EXPECT_EQ(p.output, fill + "bbb\n" + "x" + large + "\nyz");
+}
+
 TEST(ProgramName, ComesFromTheOwnPath) {
   struct Case {
     const char* path;

@@ -38,6 +38,8 @@ class RuleActions {
   Session& session() { return s_; }
   // yylex.
   int Lex(int* value) { return scanner_.Next(value); }
+  // The statement's scanner, for a parser of its own.
+  Scanner& scanner() { return scanner_; }
 
   // expr: expr op expr, for the arithmetic operators; `name` is the
   // operator's name in the trace.

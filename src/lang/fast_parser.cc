@@ -305,9 +305,8 @@ void Run(RuleActions& act, const Step* steps, size_t count) {
 
 bool ParseWellFormed(Session& s) {
   RuleActions act(s);  // forgets the texts of the previous statement
-  Scanner scanner(s, s.parserTexts);
   std::array<Step, kMaxSteps> steps;
-  Compiler compiler(&scanner, steps.data());
+  Compiler compiler(&act.scanner(), steps.data());
   if (!compiler.Statement()) return false;
   Run(act, steps.data(), compiler.StepCount());
   return true;
