@@ -28,6 +28,8 @@ class Channel {
   // buffer while it has room.
   void Write(std::string_view text) {
     if (text.size() <= kBufferSize - used_) {
+      // An empty view may have no data at all, which memcpy must not see.
+      if (text.empty()) return;
       std::memcpy(buffer_ + used_, text.data(), text.size());
       used_ += text.size();
     } else {
