@@ -20,10 +20,10 @@
 // FormatReal works on the exact binary value m * 2^e with integer
 // arithmetic: it forms the 18 significant decimal digits (rounded half up),
 // then rounds those at the sixth decimal, halves away from zero.  Below
-// 2^39, where all the results with a point lie, m * 10^6 fits 64 bits and
-// tells how many digits the whole part has; from there one product
-// m * 10^k and one 64-bit division give the millionths.  Larger values are
-// whole numbers m * 2^e of up to 127 bits, written from 128-bit integers.
+// 2^39, where all the results with a point lie, the first rounding never
+// matters (WriteBelow2To39 shows why) and m * 10^6 fits 64 bits.  Larger
+// values are whole numbers m * 2^e of up to 127 bits, written from 128-bit
+// integers.
 #include "values/value.h"
 
 #include <charconv>
@@ -249,7 +249,7 @@ int DigitCount64(uint64_t n) {
 }
 
 // Writes the decimal digits of n at out; returns the end.
-char* WriteDigits(char* out, uint64_t n) {
+[[gnu::always_inline]] inline char* WriteDigits(char* out, uint64_t n) {
   int count = DigitCount64(n);
   char* end = out + (count == 0 ? 1 : count);
   char* p = end;
@@ -270,11 +270,15 @@ char* WriteDigits(char* out, uint64_t n) {
 // A std::string of the first `length` characters at `buffer`, which holds
 // at least 16 initialised bytes: a short text is copied as a block of 15,
 // which needs no library call, and then cut.
-std::string ShortText(const char* buffer, size_t length) {
+[[gnu::always_inline]] inline std::string ShortText(const char* buffer, size_t length) {
   constexpr size_t kShort = 15;  // the text a std::string holds in itself
-  if (length > kShort) return std::string(buffer, length);
-  std::string text(buffer, kShort);
-  text.resize(length);
+  std::string text;
+  if (length <= kShort) {
+    text.append(buffer, kShort);
+    text.resize(length);
+  } else {
+    text.append(buffer, length);
+  }
   return text;
 }
 
@@ -287,27 +291,19 @@ int DigitCount(Uint128 n) {
 }
 
 // Writes the text of |x| = m * 2^(exponent - 39) for an exponent of
-// -22..38.  With s = 39 - exponent the value is m / 2^s; m * 10^6 < 2^60.
-// The 18 significant digits end at the decimal place `places`, 24 minus the
-// digits of floor(x * 10^6): 18 minus the digits of the whole part, or 18
-// plus the zeros after the point when there is none (x < 2^-22 prints as 0,
-// so floor(x * 10^6) has no digits only for six such zeros).
+// -22..38 (x < 2^-22 < 0.0000005 prints as 0); nullptr when it is 0.
+//
+// Here the first rounding, to 18 significant digits, never changes what
+// the second one gives.  It could only lift a value just below a half
+// millionth up to it; but with s = 39 - exponent, x * 10^6 = m * 10^6 / 2^s
+// is a multiple of 2^(6 - s), so a value below such a half lies at least
+// 2^(6 - s) below it, while the 18-digit rounding moves x * 10^6 by at most
+// 0.5 * 10^(n - 18) for the n digits of its whole part.  Over the exponents
+// -22..38 the distance is always more than 20 times that step.  So the
+// text is x * 10^6 rounded half up, and m * 10^6 < 2^60 keeps it in 64 bits.
 char* WriteBelow2To39(char* out, uint64_t m, int exponent) {
   int s = StoredReal::kSignificandBits - 1 - exponent;  // 1..61
-  uint64_t millionths = (m * 1000000) >> s;
-  int places = kSignificantDigits + kDecimals - DigitCount64(millionths);  // 6..24
-  // The 18 digits, rounded half up: m * 10^places < 2^120.
-  Uint128 product = Uint128{m} * kPowers.integer[places];
-  uint64_t digits = static_cast<uint64_t>(product >> s);
-  uint64_t rest = static_cast<uint64_t>(product) & ((uint64_t{1} << s) - 1);
-  if (rest >= uint64_t{1} << (s - 1)) ++digits;  // digits <= 10^18
-  // Then to millionths, half up again.
-  uint64_t scaled = digits;
-  if (places > kDecimals) {
-    uint64_t divisor = kPowers.small[places - kDecimals];
-    scaled = digits / divisor;
-    if ((digits % divisor) * 2 >= divisor) ++scaled;
-  }
+  uint64_t scaled = (m * 1000000 + (uint64_t{1} << (s - 1))) >> s;
   uint64_t whole = scaled / 1000000;
   uint32_t part = static_cast<uint32_t>(scaled % 1000000);
   if (whole == 0 && part == 0) return nullptr;
