@@ -566,12 +566,25 @@ void Classify(std::string_view text, Value* value) {
 
 ValueKind KindOf(std::string_view text) {
   if (text.size() > kMaxText) text = text.substr(0, kMaxText);
+  PlainReading plain = ReadPlain(text);
+  switch (plain.kind) {
+    case PlainReading::kInteger: {
+      int32_t n = plain.Integer();
+      return (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
+    }
+    case PlainReading::kReal:
+      return ValueKind::kReal;  // below 10^19: always a StoredReal
+    case PlainReading::kString:
+      return ValueKind::kString;
+    case PlainReading::kOther:
+      break;
+  }
   int32_t n = 0;
   if (ReadIntegerForm(text, &n) != IntegerForm::kNone) {
     return (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
   }
   StoredReal real;
-  return ReadReal(text, &real) ? ValueKind::kReal : ValueKind::kString;
+  return ReadAnyReal(text, &real) ? ValueKind::kReal : ValueKind::kString;
 }
 
 std::string FormatInteger(int32_t n) {
