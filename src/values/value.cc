@@ -32,6 +32,7 @@
 #include <limits>
 
 #include "values/calendar.h"
+#include "values/text.h"
 
 namespace vesk {
 
@@ -265,21 +266,6 @@ int DigitCount64(uint64_t n) {
     p[-1] = static_cast<char>('0' + n);
   }
   return end;
-}
-
-// A std::string of the first `length` characters at `buffer`, which holds
-// at least 16 initialised bytes: a short text is copied as a block of 15,
-// which needs no library call, and then cut.
-[[gnu::always_inline]] inline std::string ShortText(const char* buffer, size_t length) {
-  constexpr size_t kShort = 15;  // the text a std::string holds in itself
-  std::string text;
-  if (length <= kShort) {
-    text.append(buffer, kShort);
-    text.resize(length);
-  } else {
-    text.append(buffer, length);
-  }
-  return text;
 }
 
 // Decimal digits of n > 0.
@@ -592,7 +578,7 @@ std::string FormatInteger(int32_t n) {
   char* out = buffer;
   if (n < 0) *out++ = '-';
   out = WriteDigits(out, n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n));
-  return ShortText(buffer, static_cast<size_t>(out - buffer));
+  return ShortString(buffer, static_cast<size_t>(out - buffer));
 }
 
 std::string FormatRealResult(Extended x) {
@@ -612,7 +598,7 @@ std::string FormatReal(StoredReal x) {
   if (x.negative()) *out++ = '-';
   out = WriteBelow2To39(out, m, exponent);
   if (out == nullptr) return "0";
-  return ShortText(buffer, static_cast<size_t>(out - buffer));
+  return ShortString(buffer, static_cast<size_t>(out - buffer));
 }
 
 std::string FormatZeroPadded(int32_t n, int width) {
