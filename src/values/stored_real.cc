@@ -107,7 +107,8 @@ bool StoredReal::FromExtended(Extended x, StoredReal* out) {
   }
   // The kept bits back in place: the value significand * 2^(exponent - 39)
   // exactly.
-  out->value_ = Join(r.significand << kDroppedBits, r.exponent, b.negative);
+  out->SetBits(r.significand << kDroppedBits,
+               static_cast<uint16_t>((r.exponent + kExtendedBias) | (b.negative ? 0x8000 : 0)));
   return true;
 }
 

@@ -84,6 +84,14 @@ class StoredReal {
   // The bias of the 15-bit exponent of the x87 80-bit extended format.
   static constexpr int kExtendedBias = 16383;
 
+  // Writes the fields straight into value_: two integer stores rather than
+  // an extended value built elsewhere and copied in.
+  void SetBits(uint64_t significand64, uint16_t top) {
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&value_);
+    std::memcpy(bytes, &significand64, 8);
+    std::memcpy(bytes + 8, &top, 2);
+  }
+
   // The 64-bit significand of the extended format (explicit leading one,
   // 0 for zero) into *significand; returns the sign bit and the 15-bit
   // exponent field.

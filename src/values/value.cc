@@ -212,7 +212,7 @@ Extended ReadLongDecimal(std::string_view t, const DecimalDigits& d) {
 // Rounds to the nearest integer, halves to the even neighbour, and
 // saturates at the ends of the 32-bit range.  Works on the bits: |x| is
 // m * 2^(e - 39) with a 40-bit m.
-int32_t RoundToInt32(StoredReal x) {
+int32_t RoundToInt32(const StoredReal& x) {
   constexpr int kTop = StoredReal::kSignificandBits - 1;
   int e = x.exponent() - StoredReal::kExponentBias;
   if (x.exponent() == 0 || e < -1) return 0;  // below one half
@@ -485,9 +485,9 @@ void SetInteger(int32_t n, StoredReal real, Value* value) {
   value->kind = (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
 }
 
-void SetReal(StoredReal real, Value* value) {
-  value->realValue = real;
-  value->intValue = RoundToInt32(real);
+// The reading is already in value->realValue.
+void SetRealReadings(Value* value) {
+  value->intValue = RoundToInt32(value->realValue);
   value->boolValue = value->intValue != 0;
   value->kind = ValueKind::kReal;
 }
@@ -523,12 +523,11 @@ void Classify(std::string_view text, Value* value) {
       SetInteger(n, StoredReal::OfInteger(n), value);
       return;
     }
-    case PlainReading::kReal: {
-      StoredReal real;
-      StoredReal::FromExtended(plain.Real(), &real);  // below 10^19: always held
-      SetReal(real, value);
+    case PlainReading::kReal:
+      // Rounded straight into the record: below 10^19 always held.
+      StoredReal::FromExtended(plain.Real(), &value->realValue);
+      SetRealReadings(value);
       return;
-    }
     case PlainReading::kString:
       SetString(value);
       return;
@@ -542,9 +541,8 @@ void Classify(std::string_view text, Value* value) {
     SetInteger(n, form == IntegerForm::kDecimal ? StoredReal::OfInteger(n) : StoredReal(), value);
     return;
   }
-  StoredReal real;
-  if (ReadAnyReal(t, &real)) {
-    SetReal(real, value);
+  if (ReadAnyReal(t, &value->realValue)) {
+    SetRealReadings(value);
     return;
   }
   SetString(value);
@@ -581,13 +579,11 @@ std::string FormatInteger(int32_t n) {
   return ShortString(buffer, static_cast<size_t>(out - buffer));
 }
 
-std::string FormatRealResult(Extended x) {
-  StoredReal r;
-  if (!StoredReal::FromExtended(x, &r)) return "?";
-  return FormatReal(r);
-}
+namespace {
 
-std::string FormatReal(StoredReal x) {
+// FormatReal on a reference: the fields are read with integer loads, and
+// the value is never copied through the x87 registers.
+std::string FormatStored(const StoredReal& x) {
   constexpr int kSmallest = -22;  // 2^-22 < 0.0000005 rounds to 0
   int exponent = x.exponent() - StoredReal::kExponentBias;
   if (x.exponent() == 0 || exponent < kSmallest) return "0";
@@ -600,6 +596,16 @@ std::string FormatReal(StoredReal x) {
   if (out == nullptr) return "0";
   return ShortString(buffer, static_cast<size_t>(out - buffer));
 }
+
+}  // namespace
+
+std::string FormatRealResult(Extended x) {
+  StoredReal r;
+  if (!StoredReal::FromExtended(x, &r)) return "?";
+  return FormatStored(r);
+}
+
+std::string FormatReal(StoredReal x) { return FormatStored(x); }
 
 std::string FormatZeroPadded(int32_t n, int width) {
   char buffer[16];
