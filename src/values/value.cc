@@ -240,7 +240,6 @@ constexpr char kDigitPairs[] =
 
 void WritePair(char* out, uint32_t n) { std::memcpy(out, kDigitPairs + 2 * n, 2); }
 
-
 // Decimal digits of n, 0 for 0: the bit length gives the count or one
 // more (1233 / 4096 is just above log10(2)), a comparison decides.
 int DigitCount64(uint64_t n) {
