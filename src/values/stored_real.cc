@@ -66,17 +66,20 @@ Rounded Round(const ExtendedBits& b) {
   return r;
 }
 
-// 2^n for an n of the StoredReal range, exact and without a library call.
-Extended PowerOfTwo(int n) {
+// The extended value of the given fields: significand64 has its leading
+// one at the top, exponent is unbiased and within the extended range.
+Extended Join(uint64_t significand64, int exponent, bool negative) {
   unsigned char bytes[sizeof(Extended)] = {};
-  uint64_t significand = uint64_t{1} << 63;
-  uint16_t top = static_cast<uint16_t>(n + kExtendedBias);
-  std::memcpy(bytes, &significand, 8);
+  uint16_t top = static_cast<uint16_t>((exponent + kExtendedBias) | (negative ? 0x8000 : 0));
+  std::memcpy(bytes, &significand64, 8);
   std::memcpy(bytes + 8, &top, 2);
   Extended x;
   std::memcpy(&x, bytes, sizeof x);
   return x;
 }
+
+// 2^n for an n of the StoredReal range, exact and without a library call.
+Extended PowerOfTwo(int n) { return Join(uint64_t{1} << 63, n, false); }
 
 }  // namespace
 
@@ -102,10 +105,10 @@ bool StoredReal::FromExtended(Extended x, StoredReal* out) {
     *out = StoredReal();
     return true;
   }
-  // significand * 2^(exponent - 39) is exact in the extended format.
-  Extended magnitude = static_cast<Extended>(r.significand) *
-                       PowerOfTwo(r.exponent - (kSignificandBits - 1));
-  out->value_ = b.negative ? -magnitude : magnitude;
+  // The kept bits back in place: the value significand * 2^(exponent - 39)
+  // exactly.
+  out->SetBits(r.significand << kDroppedBits,
+               static_cast<uint16_t>((r.exponent + kExtendedBias) | (b.negative ? 0x8000 : 0)));
   return true;
 }
 
@@ -126,20 +129,6 @@ StoredReal StoredReal::Smallest() {
   StoredReal r;
   r.value_ = PowerOfTwo(kMinExponent);
   return r;
-}
-
-int StoredReal::exponent() const {
-  if (value_ == 0) return 0;
-  return Split(value_).exponent + kExponentBias;
-}
-
-uint64_t StoredReal::significand() const {
-  if (value_ == 0) return 0;
-  return Split(value_).significand >> kDroppedBits;
-}
-
-uint64_t StoredReal::fraction() const {
-  return significand() & ((uint64_t{1} << (kSignificandBits - 1)) - 1);
 }
 
 }  // namespace vesk

@@ -10,6 +10,7 @@
 #define VESK_VALUES_STORED_REAL_H_
 
 #include <cstdint>
+#include <cstring>
 
 namespace vesk {
 
@@ -33,6 +34,14 @@ class StoredReal {
   // rounding, or x is not finite.
   static bool FromExtended(Extended x, StoredReal* out);
 
+  // The integer itself: every 32-bit integer is a StoredReal, so no
+  // rounding is needed.
+  static StoredReal OfInteger(int32_t n) {
+    StoredReal r;
+    r.value_ = n;
+    return r;
+  }
+
   // The nearest StoredReal; 0 when none holds x (beyond the range, or not
   // finite).  For constants and results known to fit.
   static StoredReal Nearest(Extended x);
@@ -52,12 +61,49 @@ class StoredReal {
 
   // The stored fields: exponent e (0 for zero), the 40-bit significand with
   // its leading one (0 for zero), the 39 fraction bits, and the sign.
-  int exponent() const;
-  uint64_t significand() const;
-  uint64_t fraction() const;
-  bool negative() const { return value_ < 0; }
+  int exponent() const {
+    uint64_t bits;
+    uint16_t top = Bits(&bits);
+    int field = top & 0x7FFF;
+    return field == 0 ? 0 : field - kExtendedBias + kExponentBias;
+  }
+  uint64_t significand() const {
+    uint64_t bits;
+    Bits(&bits);
+    return bits >> (64 - kSignificandBits);
+  }
+  uint64_t fraction() const {
+    return significand() & ((uint64_t{1} << (kSignificandBits - 1)) - 1);
+  }
+  bool negative() const {
+    uint64_t bits;
+    return (Bits(&bits) & 0x8000) != 0;
+  }
 
  private:
+  // The bias of the 15-bit exponent of the x87 80-bit extended format.
+  static constexpr int kExtendedBias = 16383;
+
+  // Writes the fields straight into value_: two integer stores rather than
+  // an extended value built elsewhere and copied in.
+  void SetBits(uint64_t significand64, uint16_t top) {
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&value_);
+    std::memcpy(bytes, &significand64, 8);
+    std::memcpy(bytes + 8, &top, 2);
+  }
+
+  // The 64-bit significand of the extended format (explicit leading one,
+  // 0 for zero) into *significand; returns the sign bit and the 15-bit
+  // exponent field.
+  uint16_t Bits(uint64_t* significand) const {
+    unsigned char bytes[10];
+    std::memcpy(bytes, &value_, sizeof bytes);
+    std::memcpy(significand, bytes, 8);
+    uint16_t top;
+    std::memcpy(&top, bytes + 8, 2);
+    return top;
+  }
+
   Extended value_ = 0;
 };
 

@@ -148,6 +148,23 @@ TEST(StoredRealTest, FieldsOfKnownValues) {
   EXPECT_EQ(zero.value(), 0);
 }
 
+// Every 32-bit integer is held exactly, so OfInteger needs no rounding;
+// it agrees with FromExtended, fields included.
+TEST(StoredRealTest, OfIntegerIsExact) {
+  for (int32_t n : {0, 1, -1, 2, 3, -7, 1000000, 16777217, 2147483647, -2147483647 - 1,
+                    2147483646, -2147483647}) {
+    StoredReal r = StoredReal::OfInteger(n);
+    StoredReal want;
+    ASSERT_TRUE(StoredReal::FromExtended(n, &want));
+    EXPECT_EQ(r.value(), static_cast<Extended>(n)) << n;
+    EXPECT_EQ(r.value(), want.value()) << n;
+    EXPECT_EQ(r.exponent(), want.exponent()) << n;
+    EXPECT_EQ(r.significand(), want.significand()) << n;
+    EXPECT_EQ(r.negative(), n < 0) << n;
+    EXPECT_FALSE(std::signbit(r.value()) && n == 0);
+  }
+}
+
 TEST(StoredRealTest, SpecialExtendedValues) {
   StoredReal r = StoredReal::Largest();
   EXPECT_FALSE(StoredReal::FromExtended(std::numeric_limits<Extended>::infinity(), &r));

@@ -69,30 +69,41 @@ inline char Change(const CaseTables& t, unsigned char c) {
   }
 }
 
-// One pass over the text.  Under UTF-8 a C3 lead byte followed by a
-// continuation byte is always a whole two-byte character (C3 is never a
-// continuation byte itself), so the accented letters are found without
-// decoding; every other byte from 128 on is left as it is.
+// One pass from `in` to `out` (which may be the same place).  Under UTF-8
+// a C3 lead byte followed by a continuation byte is always a whole two-byte
+// character (C3 is never a continuation byte itself), so the accented
+// letters are found without decoding; every other byte from 128 on is left
+// as it is.
 template <CaseChange change>
-std::string ChangeCase(std::string_view text, CodePage cp) {
-  std::string out(text);
+void ChangeCaseInto(const char* in, size_t n, char* out, CodePage cp) {
   if (cp == CodePage::k437) {
-    for (char& c : out) c = Change<change>(kCase437, static_cast<unsigned char>(c));
-    return out;
+    for (size_t i = 0; i < n; ++i) {
+      out[i] = Change<change>(kCase437, static_cast<unsigned char>(in[i]));
+    }
+    return;
   }
-  const size_t n = out.size();
   for (size_t i = 0; i < n; ++i) {
-    unsigned char c = static_cast<unsigned char>(out[i]);
-    if (c < 0x80) {
-      out[i] = Change<change>(kCaseAscii, c);
-    } else if (c == kUtf8AccentLead && i + 1 < n) {
-      unsigned char next = static_cast<unsigned char>(out[i + 1]);
+    unsigned char c = static_cast<unsigned char>(in[i]);
+    out[i] = Change<change>(kCaseAscii, c);  // every byte from 128 on stays
+    if (c == kUtf8AccentLead && i + 1 < n) {
+      unsigned char next = static_cast<unsigned char>(in[i + 1]);
       if ((next & 0xC0) == 0x80) {
         out[i + 1] = Change<change>(kCaseTrail, next);
         ++i;
       }
     }
   }
+}
+
+template <CaseChange change>
+std::string ChangeCase(std::string_view text, CodePage cp) {
+  if (text.size() < 16) {
+    char buffer[16] = {};
+    ChangeCaseInto<change>(text.data(), text.size(), buffer, cp);
+    return ShortString(buffer, text.size());
+  }
+  std::string out(text);
+  ChangeCaseInto<change>(out.data(), out.size(), out.data(), cp);
   return out;
 }
 

@@ -70,6 +70,22 @@ std::string_view Blanks();
 // The 255 characters of codes 1..255 in order.
 std::string_view AllCharacters();
 
+// A std::string of the first `length` bytes at `buffer`, of which at least
+// 16 must be initialised.  A text of up to 15 bytes, which a std::string
+// holds in itself, is copied as one block of 15 and then cut: no library
+// call, unlike a copy of a length known only at run time.
+[[gnu::always_inline]] inline std::string ShortString(const char* buffer, size_t length) {
+  constexpr size_t kShort = 15;
+  std::string text;
+  if (length <= kShort) {
+    text.append(buffer, kShort);
+    text.resize(length);
+  } else {
+    text.append(buffer, length);
+  }
+  return text;
+}
+
 // Cuts a text to the 255 bytes the language keeps, ending on a character
 // boundary.
 inline void CutText(std::string* text, CodePage cp) {

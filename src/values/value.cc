@@ -1,9 +1,14 @@
 // Readings and number texts.
 //
-// Classify runs the integer reading first.  A decimal integer text is also a
-// real of exactly that value (every 32-bit integer fits a StoredReal), so the
-// real reading is skipped for it; a "$" text is never a real.  Only texts
-// that are not integers pay for the real reading.
+// Classify first reads the shapes nearly every text has in one pass: a
+// sign, decimal digits, perhaps a point and more digits, at most 19 digits
+// in all.  Such a text is an integer (a real of exactly that value: every
+// 32-bit integer is a StoredReal) or a real worked out from the digits as
+// below; a text that cannot become a number by any reading (a letter where
+// a digit, point, sign, "$", blank or exponent could stand) is a String.
+// Only the rest (blanks, "$", exponents, long digit strings, integers
+// beyond 32 bits) goes through the general readings: the integer reading
+// first, then, for texts that are not integers, the real reading.
 //
 // The real reading collects the decimal digits into a 64-bit integer M and
 // a power of ten.  With at most 19 significant digits and a power of at most
@@ -12,16 +17,22 @@
 // Longer texts go through strtold, fed with a plain "digits e power" text of
 // our own making, so neither the locale nor strtold's wider syntax matters.
 //
-// FormatReal works on the exact binary value m * 2^e with 128-bit integer
+// FormatReal works on the exact binary value m * 2^e with integer
 // arithmetic: it forms the 18 significant decimal digits (rounded half up),
-// then rounds those at the sixth decimal, halves away from zero.
+// then rounds those at the sixth decimal, halves away from zero.  Below
+// 2^39, where all the results with a point lie, the first rounding never
+// matters (WriteBelow2To39 shows why) and m * 10^6 fits 64 bits.  Larger
+// values are whole numbers m * 2^e of up to 127 bits, written from 128-bit
+// integers.
 #include "values/value.h"
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "values/calendar.h"
+#include "values/text.h"
 
 namespace vesk {
 
@@ -50,12 +61,14 @@ constexpr Extended PowerOfTenExtended(int n) {
 
 struct PowerTables {
   Uint128 integer[39];
+  uint64_t small[20];  // the powers below 2^64
   Extended extended[kFastPowerTen + 1];
 };
 
 constexpr PowerTables MakePowerTables() {
   PowerTables t{};
   for (int i = 0; i < 39; ++i) t.integer[i] = PowerOfTen128(i);
+  for (int i = 0; i < 20; ++i) t.small[i] = static_cast<uint64_t>(PowerOfTen128(i));
   for (int i = 0; i <= kFastPowerTen; ++i) t.extended[i] = PowerOfTenExtended(i);
   return t;
 }
@@ -197,77 +210,121 @@ Extended ReadLongDecimal(std::string_view t, const DecimalDigits& d) {
 }
 
 // Rounds to the nearest integer, halves to the even neighbour, and
-// saturates at the ends of the 32-bit range.
-int32_t RoundToInt32(Extended x) {
-  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-  if (x >= 2147483648.0L) return kMax;
-  if (x <= -2147483649.0L) return kMin;
-  int64_t floor = static_cast<int64_t>(x);  // toward zero, in range here
-  if (static_cast<Extended>(floor) > x) --floor;
-  Extended rest = x - static_cast<Extended>(floor);  // exact
-  if (rest > 0.5L || (rest == 0.5L && (floor & 1) != 0)) ++floor;
-  if (floor > kMax) return kMax;
-  if (floor < kMin) return kMin;
-  return static_cast<int32_t>(floor);
+// saturates at the ends of the 32-bit range.  Works on the bits: |x| is
+// m * 2^(e - 39) with a 40-bit m.
+int32_t RoundToInt32(const StoredReal& x) {
+  constexpr int kTop = StoredReal::kSignificandBits - 1;
+  int e = x.exponent() - StoredReal::kExponentBias;
+  if (x.exponent() == 0 || e < -1) return 0;  // below one half
+  if (e >= 31) {
+    return x.negative() ? std::numeric_limits<int32_t>::min()
+                        : std::numeric_limits<int32_t>::max();
+  }
+  uint64_t m = x.significand();
+  int shift = kTop - e;  // 9..40
+  uint64_t whole = m >> shift;
+  uint64_t rest = m & ((uint64_t{1} << shift) - 1);
+  uint64_t half = uint64_t{1} << (shift - 1);
+  if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;  // whole <= 2^31
+  if (x.negative()) return static_cast<int32_t>(0u - static_cast<uint32_t>(whole));
+  return whole > uint64_t{std::numeric_limits<int32_t>::max()}
+             ? std::numeric_limits<int32_t>::max()
+             : static_cast<int32_t>(whole);
+}
+
+// "00" to "99", for writing two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void WritePair(char* out, uint32_t n) { std::memcpy(out, kDigitPairs + 2 * n, 2); }
+
+// Decimal digits of n, 0 for 0: the bit length gives the count or one
+// more (1233 / 4096 is just above log10(2)), a comparison decides.
+int DigitCount64(uint64_t n) {
+  int bits = 64 - __builtin_clzll(n | 1);
+  int guess = (bits * 1233) >> 12;
+  return guess + (n >= kPowers.small[guess] ? 1 : 0);
 }
 
 // Writes the decimal digits of n at out; returns the end.
-char* WriteDigits(char* out, uint64_t n) {
-  return std::to_chars(out, out + 20, n).ptr;
+[[gnu::always_inline]] inline char* WriteDigits(char* out, uint64_t n) {
+  int count = DigitCount64(n);
+  char* end = out + (count == 0 ? 1 : count);
+  char* p = end;
+  while (n >= 100) {
+    uint64_t q = n / 100;
+    p -= 2;
+    WritePair(p, static_cast<uint32_t>(n - q * 100));
+    n = q;
+  }
+  if (n >= 10) {
+    WritePair(p - 2, static_cast<uint32_t>(n));
+  } else {
+    p[-1] = static_cast<char>('0' + n);
+  }
+  return end;
 }
 
+// Decimal digits of n > 0.
 int DigitCount(Uint128 n) {
-  int count = 1;
+  if ((n >> 64) == 0) return DigitCount64(static_cast<uint64_t>(n));
+  int count = 20;
   while (count < 39 && n >= kPowers.integer[count]) ++count;
   return count;
 }
 
-// x = digits * 10^power with at most 18 digits, the first 18 significant
-// digits of x rounded half up.  False for |x| < 1e-8, which prints as 0.
-bool SignificantDigits(StoredReal x, uint64_t* digits, int* power) {
-  Uint128 m = x.significand();
-  int e2 = x.exponent() - StoredReal::kExponentBias -
-           (StoredReal::kSignificandBits - 1);
-  const Uint128 kLimit = kPowers.integer[kSignificantDigits];
-  Uint128 d;
-  int p;
-  if (e2 >= 0) {  // an integer of at most 127 bits
-    Uint128 n = m << e2;
-    int extra = DigitCount(n) - kSignificantDigits;
-    if (extra <= 0) {
-      *digits = static_cast<uint64_t>(n);
-      *power = 0;
-      return true;
-    }
-    Uint128 divisor = kPowers.integer[extra];
-    d = n / divisor;
-    if ((n % divisor) * 2 >= divisor) ++d;
-    p = extra;
-  } else {
-    Extended magnitude = x.negative() ? -x.value() : x.value();
-    if (magnitude < 1e-8L) return false;
-    // x < 2^40 and x >= 1e-8 keep k in 5..26 and the shift below 67, so
-    // m * 10^k stays within 128 bits.
-    int s = -e2;
-    int k = kSignificantDigits - 1 - (x.exponent() - StoredReal::kExponentBias) * 30103 / 100000;
-    for (;;) {
-      d = (m * kPowers.integer[k]) >> s;
-      if (d >= kLimit) { --k; continue; }
-      if (d < kLimit / 10) { ++k; continue; }
-      break;
-    }
-    Uint128 rest = (m * kPowers.integer[k]) & ((Uint128{1} << s) - 1);
-    if (rest >= Uint128{1} << (s - 1)) ++d;
-    p = -k;
+// Writes the text of |x| = m * 2^(exponent - 39) for an exponent of
+// -22..38 (x < 2^-22 < 0.0000005 prints as 0); nullptr when it is 0.
+//
+// Here the first rounding, to 18 significant digits, never changes what
+// the second one gives.  It could only lift a value just below a half
+// millionth up to it; but with s = 39 - exponent, x * 10^6 = m * 10^6 / 2^s
+// is a multiple of 2^(6 - s), so a value below such a half lies at least
+// 2^(6 - s) below it, while the 18-digit rounding moves x * 10^6 by at most
+// 0.5 * 10^(n - 18) for the n digits of its whole part.  Over the exponents
+// -22..38 the distance is always more than 20 times that step.  So the
+// text is x * 10^6 rounded half up, and m * 10^6 < 2^60 keeps it in 64 bits.
+char* WriteBelow2To39(char* out, uint64_t m, int exponent) {
+  int s = StoredReal::kSignificandBits - 1 - exponent;  // 1..61
+  uint64_t scaled = (m * 1000000 + (uint64_t{1} << (s - 1))) >> s;
+  uint64_t whole = scaled / 1000000;
+  uint32_t part = static_cast<uint32_t>(scaled % 1000000);
+  if (whole == 0 && part == 0) return nullptr;
+  out = WriteDigits(out, whole);
+  if (part != 0) {
+    *out++ = '.';
+    WritePair(out, part / 10000);
+    WritePair(out + 2, part / 100 % 100);
+    WritePair(out + 4, part % 100);
+    out += kDecimals;
+    while (out[-1] == '0') --out;  // part is not 0: a digit stops it
   }
+  return out;
+}
+
+// x = digits * 10^power for a whole number n >= 2^39 (the exact value of
+// a StoredReal from 2^39 on), the first 18 significant digits of n rounded
+// half up.
+void SignificantDigits(Uint128 n, uint64_t* digits, int* power) {
+  const Uint128 kLimit = kPowers.integer[kSignificantDigits];
+  int extra = DigitCount(n) - kSignificantDigits;
+  if (extra <= 0) {
+    *digits = static_cast<uint64_t>(n);
+    *power = 0;
+    return;
+  }
+  Uint128 divisor = kPowers.integer[extra];
+  Uint128 d = n / divisor;
+  if ((n % divisor) * 2 >= divisor) ++d;
+  int p = extra;
   if (d == kLimit) {
     d /= 10;
     ++p;
   }
   *digits = static_cast<uint64_t>(d);
   *power = p;
-  return true;
 }
 
 std::string ExponentForm(bool negative, uint64_t digits, int exponent) {
@@ -285,36 +342,89 @@ std::string ExponentForm(bool negative, uint64_t digits, int exponent) {
   return std::string(buffer, out);
 }
 
-std::string FixedForm(bool negative, uint64_t digits, int power) {
+// A whole number of at least 2^39: its 18 significant digits followed by
+// zeros, or from 1e36 on the exponent form.
+std::string FormatLarge(bool negative, uint64_t m, int exponent) {
+  uint64_t digits;
+  int power;
+  SignificantDigits(Uint128{m} << (exponent - (StoredReal::kSignificandBits - 1)), &digits,
+                    &power);
+  int decimalExponent = DigitCount64(digits) - 1 + power;
+  if (decimalExponent >= kExponentFormFrom) return ExponentForm(negative, digits, decimalExponent);
   char buffer[64];
   char* out = buffer;
   if (negative) *out++ = '-';
-  if (power >= 0) {  // a whole number: the decimals are all zeros
-    out = WriteDigits(out, digits);
-    for (int i = 0; i < power; ++i) *out++ = '0';
-    return std::string(buffer, out);
-  }
-  int k = -power;
-  Uint128 scaled;  // the value in millionths
-  if (k <= kDecimals) {
-    scaled = Uint128{digits} * kPowers.integer[kDecimals - k];
-  } else {
-    Uint128 divisor = kPowers.integer[k - kDecimals];
-    scaled = digits / divisor;
-    if ((digits % divisor) * 2 >= divisor) ++scaled;
-  }
-  uint64_t whole = static_cast<uint64_t>(scaled / 1000000);
-  uint32_t part = static_cast<uint32_t>(scaled % 1000000);
-  if (whole == 0 && part == 0) return "0";
-  out = WriteDigits(out, whole);
-  if (part != 0) {
-    *out++ = '.';
-    for (int div = 100000; div > 0 && part != 0; div /= 10) {
-      *out++ = static_cast<char>('0' + part / div);
-      part %= div;
-    }
-  }
+  out = WriteDigits(out, digits);
+  for (int i = 0; i < power; ++i) *out++ = '0';
   return std::string(buffer, out);
+}
+
+// What the one-pass reading of the common shapes found: small enough to
+// come back in two registers.
+struct PlainReading {
+  enum Kind : uint8_t { kInteger, kReal, kString, kOther };
+  uint64_t digits;  // the digits as one integer M
+  uint32_t places;  // kReal: M / 10^places is the value
+  Kind kind;
+  bool negative;
+  // kInteger: the value.
+  int32_t Integer() const {
+    uint32_t bits = static_cast<uint32_t>(digits);
+    return static_cast<int32_t>(negative ? 0u - bits : bits);
+  }
+  // kReal: M and 10^places are both exact in the extended format, so the
+  // single division rounds correctly, like every other real reading.
+  Extended Real() const {
+    Extended x = static_cast<Extended>(digits);
+    if (places != 0) x /= kPowers.extended[places];
+    return negative ? -x : x;
+  }
+};
+
+// Sign, digits, point and digits, with at most 19 digits.  kString when no
+// reading can accept the text; kOther when the general readings must
+// decide (blanks, "$", an exponent, more digits, an integer beyond 32 bits).
+[[gnu::always_inline]] inline PlainReading ReadPlain(std::string_view t) {
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  PlainReading r{0, 0, PlainReading::kOther, false};
+  if (p != end && (*p == '-' || *p == '+')) r.negative = *p++ == '-';
+  const char* const first = p;
+  uint64_t acc = 0;  // wraps on long digit strings, which are not used then
+  for (; p != end; ++p) {
+    unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit > 9) break;
+    acc = acc * 10 + digit;
+  }
+  const size_t whole = static_cast<size_t>(p - first);
+  r.digits = acc;
+  if (p == end) {
+    constexpr uint64_t kMagnitude = uint64_t{1} << 31;
+    if (whole == 0) {
+      r.kind = PlainReading::kString;  // "", "+" and "-"
+    } else if (whole <= 10 && (acc < kMagnitude || (r.negative && acc == kMagnitude))) {
+      r.kind = PlainReading::kInteger;
+    }
+    return r;
+  }
+  if (*p == '.') {
+    const char* const fraction = ++p;
+    for (; p != end; ++p) {
+      unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+      if (digit > 9) break;
+      acc = acc * 10 + digit;
+    }
+    if (p == end) {
+      r.places = static_cast<uint32_t>(p - fraction);
+      r.digits = acc;
+      if (whole + r.places <= kFastDigits) r.kind = PlainReading::kReal;
+      return r;
+    }
+  } else if (*p == '$' || *p == ' ') {
+    return r;
+  }
+  if (*p != 'e' && *p != 'E') r.kind = PlainReading::kString;
+  return r;
 }
 
 }  // namespace
@@ -323,7 +433,10 @@ bool ReadInteger(std::string_view text, int32_t* result) {
   return ReadIntegerForm(text, result) != IntegerForm::kNone;
 }
 
-bool ReadReal(std::string_view text, StoredReal* result) {
+namespace {
+
+// The real reading of every shape.
+bool ReadAnyReal(std::string_view text, StoredReal* result) {
   DecimalDigits d;
   if (!ScanReal(text, &d)) return false;
   Extended x;
@@ -344,6 +457,49 @@ bool ReadReal(std::string_view text, StoredReal* result) {
   return StoredReal::FromExtended(x, result);
 }
 
+}  // namespace
+
+bool ReadReal(std::string_view text, StoredReal* result) {
+  PlainReading plain = ReadPlain(text);
+  switch (plain.kind) {
+    case PlainReading::kInteger:
+      *result = StoredReal::OfInteger(plain.Integer());
+      return true;
+    case PlainReading::kReal:
+      return StoredReal::FromExtended(plain.Real(), result);
+    case PlainReading::kString:
+      return false;
+    case PlainReading::kOther:
+      break;
+  }
+  return ReadAnyReal(text, result);
+}
+
+namespace {
+
+void SetInteger(int32_t n, StoredReal real, Value* value) {
+  value->intValue = n;
+  value->realValue = real;
+  value->boolValue = n != 0;
+  value->kind = (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
+}
+
+// The reading is already in value->realValue.
+void SetRealReadings(Value* value) {
+  value->intValue = RoundToInt32(value->realValue);
+  value->boolValue = value->intValue != 0;
+  value->kind = ValueKind::kReal;
+}
+
+void SetString(Value* value) {
+  value->intValue = 0;
+  value->realValue = StoredReal();
+  value->boolValue = false;
+  value->kind = ValueKind::kString;
+}
+
+}  // namespace
+
 void Classify(std::string_view text, Value* value) {
   if (text.size() > kMaxText) text = text.substr(0, kMaxText);
   // Operands are almost always texts of their own: clear-and-append copies
@@ -359,60 +515,96 @@ void Classify(std::string_view text, Value* value) {
     own.append(text.data(), text.size());
   }
   std::string_view t = own;
+  PlainReading plain = ReadPlain(t);
+  switch (plain.kind) {
+    case PlainReading::kInteger: {
+      int32_t n = plain.Integer();
+      SetInteger(n, StoredReal::OfInteger(n), value);
+      return;
+    }
+    case PlainReading::kReal:
+      // Rounded straight into the record: below 10^19 always held.
+      StoredReal::FromExtended(plain.Real(), &value->realValue);
+      SetRealReadings(value);
+      return;
+    case PlainReading::kString:
+      SetString(value);
+      return;
+    case PlainReading::kOther:
+      break;
+  }
   int32_t n = 0;
   IntegerForm form = ReadIntegerForm(t, &n);
   if (form != IntegerForm::kNone) {
-    StoredReal real;
-    if (form == IntegerForm::kDecimal) StoredReal::FromExtended(n, &real);
-    value->intValue = n;
-    value->realValue = real;
-    value->boolValue = n != 0;
-    value->kind = (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
+    // A "$" text has no real reading.
+    SetInteger(n, form == IntegerForm::kDecimal ? StoredReal::OfInteger(n) : StoredReal(), value);
     return;
   }
-  StoredReal real;
-  if (ReadReal(t, &real)) {
-    value->realValue = real;
-    value->intValue = RoundToInt32(real.value());
-    value->boolValue = value->intValue != 0;
-    value->kind = ValueKind::kReal;
+  if (ReadAnyReal(t, &value->realValue)) {
+    SetRealReadings(value);
     return;
   }
-  value->intValue = 0;
-  value->realValue = StoredReal();
-  value->boolValue = false;
-  value->kind = ValueKind::kString;
+  SetString(value);
 }
 
 ValueKind KindOf(std::string_view text) {
   if (text.size() > kMaxText) text = text.substr(0, kMaxText);
+  PlainReading plain = ReadPlain(text);
+  switch (plain.kind) {
+    case PlainReading::kInteger: {
+      int32_t n = plain.Integer();
+      return (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
+    }
+    case PlainReading::kReal:
+      return ValueKind::kReal;  // below 10^19: always a StoredReal
+    case PlainReading::kString:
+      return ValueKind::kString;
+    case PlainReading::kOther:
+      break;
+  }
   int32_t n = 0;
   if (ReadIntegerForm(text, &n) != IntegerForm::kNone) {
     return (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
   }
   StoredReal real;
-  return ReadReal(text, &real) ? ValueKind::kReal : ValueKind::kString;
+  return ReadAnyReal(text, &real) ? ValueKind::kReal : ValueKind::kString;
 }
 
 std::string FormatInteger(int32_t n) {
-  char buffer[16];
-  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
+  char buffer[16] = {};
+  char* out = buffer;
+  if (n < 0) *out++ = '-';
+  out = WriteDigits(out, n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n));
+  return ShortString(buffer, static_cast<size_t>(out - buffer));
 }
+
+namespace {
+
+// FormatReal on a reference: the fields are read with integer loads, and
+// the value is never copied through the x87 registers.
+std::string FormatStored(const StoredReal& x) {
+  constexpr int kSmallest = -22;  // 2^-22 < 0.0000005 rounds to 0
+  int exponent = x.exponent() - StoredReal::kExponentBias;
+  if (x.exponent() == 0 || exponent < kSmallest) return "0";
+  uint64_t m = x.significand();
+  if (exponent >= StoredReal::kSignificandBits - 1) return FormatLarge(x.negative(), m, exponent);
+  char buffer[32] = {};
+  char* out = buffer;
+  if (x.negative()) *out++ = '-';
+  out = WriteBelow2To39(out, m, exponent);
+  if (out == nullptr) return "0";
+  return ShortString(buffer, static_cast<size_t>(out - buffer));
+}
+
+}  // namespace
 
 std::string FormatRealResult(Extended x) {
   StoredReal r;
   if (!StoredReal::FromExtended(x, &r)) return "?";
-  return FormatReal(r);
+  return FormatStored(r);
 }
 
-std::string FormatReal(StoredReal x) {
-  uint64_t digits;
-  int power;
-  if (x.value() == 0 || !SignificantDigits(x, &digits, &power)) return "0";
-  int exponent = DigitCount(digits) - 1 + power;
-  if (exponent >= kExponentFormFrom) return ExponentForm(x.negative(), digits, exponent);
-  return FixedForm(x.negative(), digits, power);
-}
+std::string FormatReal(StoredReal x) { return FormatStored(x); }
 
 std::string FormatZeroPadded(int32_t n, int width) {
   char buffer[16];

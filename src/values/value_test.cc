@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace vesk {
@@ -141,6 +144,32 @@ TEST(ReadRealTest, Table) {
   EXPECT_EQ(negative.value(), -0.75L);
 }
 
+// Plain decimal texts, read in one pass, agree with strtold (correctly
+// rounded to the extended format) followed by the rounding to StoredReal;
+// Classify's integer reading is the nearest integer, halves to even.
+TEST(ReadRealTest, PlainDecimalsAgreeWithStrtold) {
+  std::mt19937_64 random(1213);
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = (random() % 4 == 0) ? "-" : (random() % 8 == 0) ? "+" : "";
+    int whole = static_cast<int>(random() % 12);
+    int places = static_cast<int>(random() % 12);
+    for (int k = 0; k < whole; ++k) text += static_cast<char>('0' + random() % 10);
+    text += '.';
+    for (int k = 0; k < places; ++k) text += static_cast<char>('0' + random() % 10);
+    StoredReal want;
+    ASSERT_TRUE(StoredReal::FromExtended(std::strtold(text.c_str(), nullptr), &want));
+    StoredReal got;
+    ASSERT_TRUE(ReadReal(text, &got)) << text;
+    ASSERT_EQ(got.value(), want.value()) << text;
+    Value v;
+    Classify(text, &v);
+    ASSERT_EQ(v.realValue.value(), want.value()) << text;
+    Extended nearest = std::nearbyintl(want.value());  // to nearest, halves to even
+    int32_t n = nearest > kIntMax ? kIntMax : nearest < kIntMin ? kIntMin : static_cast<int32_t>(nearest);
+    ASSERT_EQ(v.intValue, n) << text;
+  }
+}
+
 // Texts far beyond 255 characters: no caller of the language passes one,
 // but the reader must stay inside its own buffer for any length.
 TEST(ReadRealTest, TextsOfAThousandDigits) {
@@ -218,6 +247,33 @@ TEST(ClassifyTest, Table) {
       {"0x10", K::kString, 0, 0, false},
       {"1e39", K::kString, 0, 0, false},  // no StoredReal holds it
       {"?", K::kString, 0, 0, false},
+      // Around the one-pass reading of plain texts: what it leaves to the
+      // general readings (long digit strings, blanks, exponents, "$",
+      // integers beyond 32 bits) still reads the same.
+      {"00000000002147483647", K::kInteger, kIntMax, 2147483647, true},
+      {"0000000000", K::kBoolean, 0, 0, false},
+      {"-0000000000001", K::kInteger, -1, -1, true},
+      {"+2147483648", K::kReal, kIntMax, 2147483648.0L, true},
+      {"-9999999999", K::kReal, kIntMin, -9999999999.0L, true},
+      {"4294967296", K::kReal, kIntMax, 4294967296.0L, true},
+      {"123456789012345678.9", K::kReal, kIntMax, 123456789012345678.9L, true},
+      {"1234567890123456789.0", K::kReal, kIntMax, 1234567890123456789.0L, true},
+      {"0.0000000000000000001", K::kReal, 0, 1e-19L, false},
+      {"-.5", K::kReal, 0, -0.5L, false},
+      {"-0.6", K::kReal, -1, -0.6L, true},
+      {"-0.0", K::kReal, 0, 0, false},
+      {"2147483646.5", K::kReal, 2147483646, 2147483646.5L, true},
+      {"-2147483647.5", K::kReal, kIntMin, -2147483647.5L, true},
+      {"1.5e1", K::kReal, 15, 15, true},
+      {" 1.5", K::kReal, 2, 1.5L, true},
+      {"-$FF", K::kInteger, -255, 0, true},
+      {"1..5", K::kString, 0, 0, false},
+      {"1.5x", K::kString, 0, 0, false},
+      {"1.5 ", K::kString, 0, 0, false},
+      {"12e", K::kString, 0, 0, false},
+      {"$", K::kString, 0, 0, false},
+      {"+", K::kString, 0, 0, false},
+      {"x1", K::kString, 0, 0, false},
   };
   Value v;
   for (const Case& c : cases) {
@@ -260,6 +316,7 @@ TEST(KindOfTest, AgreesWithClassify) {
   const std::string texts[] = {
       "", "0", "1", " 1", "-1", "+0", "2", "$1", "$10", "-$1", "$", "1.5", ".", "1e3",
       "1e39", "2147483647", "2147483648", "-2147483648", "abc", "1 ", "--1", cut,
+      "00000000000000000001", "-.", "+.5", "1.5x", "1..5", "123456789012345678901.5", "x",
   };
   for (const std::string& t : texts) EXPECT_EQ(KindOf(t), Classify(t).kind) << t;
 }
@@ -277,6 +334,14 @@ TEST(FormatIntegerTest, Table) {
   EXPECT_EQ(FormatInteger(-7), "-7");
   EXPECT_EQ(FormatInteger(kIntMax), "2147483647");
   EXPECT_EQ(FormatInteger(kIntMin), "-2147483648");
+  // Digits are written two at a time: odd and even counts.
+  EXPECT_EQ(FormatInteger(9), "9");
+  EXPECT_EQ(FormatInteger(10), "10");
+  EXPECT_EQ(FormatInteger(99), "99");
+  EXPECT_EQ(FormatInteger(100), "100");
+  EXPECT_EQ(FormatInteger(-10), "-10");
+  EXPECT_EQ(FormatInteger(1000000000), "1000000000");
+  EXPECT_EQ(FormatInteger(-1000000007), "-1000000007");
 }
 
 TEST(FormatRealTest, Table) {
@@ -325,6 +390,118 @@ TEST(FormatRealTest, Table) {
   }
   EXPECT_EQ(FormatReal(StoredReal::Largest()), "1.70141183460314489E+0038");
   EXPECT_EQ(FormatReal(StoredReal::Smallest()), "0");
+}
+
+// Where the way of working changes: below 2^-22 everything is 0, up to
+// 2^39 the value is rounded to millionths in 64 bits, from 2^39 on it is a
+// whole number of up to 127 bits.  Exact halves of a millionth (multiples
+// of 1/128) go away from zero.
+TEST(FormatRealTest, Boundaries) {
+  struct Case {
+    Extended value;  // a StoredReal
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {std::ldexp(1.0L, -23), "0"},
+      {std::ldexp(1.0L, -22), "0"},                                 // 0.000000238...
+      {std::ldexp(1.0L, -21), "0"},                                 // 0.000000476...
+      {std::ldexp(1.0L, -20), "0.000001"},                          // 0.000000953...
+      {std::ldexp(3.0L, -22), "0.000001"},                          // 0.000000715...
+      {1.0L / 128, "0.007813"},
+      {-1.0L / 128, "-0.007813"},
+      {3.0L / 128, "0.023438"},
+      {1000000.0L + 1.0L / 128, "1000000.007813"},
+      {std::ldexp(1.0L, 39) - 0.5L, "549755813887.5"},              // largest below 2^39
+      {-(std::ldexp(1.0L, 39) - 0.5L), "-549755813887.5"},
+      {std::ldexp(1.0L, 39), "549755813888"},
+      {std::ldexp(1.0L, 39) + 1, "549755813889"},
+      {123456789012.25L, "123456789012.25"},
+      {std::ldexp(static_cast<Extended>((uint64_t{1} << 40) - 1), 23), "9223372036846387200"},
+      {std::ldexp(1.0L, 63), "9223372036854775810"},                // 19 digits: the 19th rounded
+      {std::ldexp(1.0L, 64), "18446744073709551600"},
+  };
+  for (const Case& c : cases) {
+    StoredReal r;
+    ASSERT_TRUE(StoredReal::FromExtended(c.value, &r));
+    ASSERT_EQ(r.value(), c.value) << "not a StoredReal: " << static_cast<double>(c.value);
+    EXPECT_EQ(FormatReal(r), c.text) << static_cast<double>(c.value);
+  }
+}
+
+TEST(FormatRealResultTest, RoundsFirstAndShowsWhatNoRealHolds) {
+  EXPECT_EQ(FormatRealResult(1.0L / 3), "0.333333");
+  EXPECT_EQ(FormatRealResult(-0.0L), "0");
+  EXPECT_EQ(FormatRealResult(1e39L), "?");
+  EXPECT_EQ(FormatRealResult(-1e39L), "?");
+  EXPECT_EQ(FormatRealResult(std::numeric_limits<Extended>::infinity()), "?");
+  EXPECT_EQ(FormatRealResult(std::numeric_limits<Extended>::quiet_NaN()), "?");
+  // Rounded to 40 bits before it is written: 2^39 - 0.25 becomes 2^39.
+  EXPECT_EQ(FormatRealResult(std::ldexp(1.0L, 39) - 0.25L), "549755813888");
+}
+
+// FormatReal worked out independently on the exact decimal expansion that
+// printf gives of the value: 18 significant digits rounded half up, then
+// six decimals rounded half up (or, from 1e36 on, the 18 digits in the
+// exponent form).
+std::string ReferenceFormat(Extended x) {
+  const bool negative = x < 0;
+  char printed[256];
+  std::snprintf(printed, sizeof printed, "%.100Lf", negative ? -x : x);
+  std::string text = printed;
+  size_t point = text.find('.');
+  // A leading 0 takes the carry of the rounding.
+  std::string digits = "0" + text.substr(0, point) + text.substr(point + 1);
+  int wholeDigits = static_cast<int>(point) + 1;
+  size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return "0";
+  auto roundUpAt = [&digits](size_t last) {  // adds one unit at position last
+    for (size_t i = last + 1; i-- > 0;) {
+      if (digits[i] != '9') {
+        ++digits[i];
+        return;
+      }
+      digits[i] = '0';
+    }
+  };
+  size_t cut = first + 18;
+  bool up = digits[cut] >= '5';
+  for (size_t i = cut; i < digits.size(); ++i) digits[i] = '0';
+  if (up) roundUpAt(cut - 1);
+  first = digits.find_first_not_of('0');
+  int exponent = wholeDigits - 1 - static_cast<int>(first);
+  std::string out = negative ? "-" : "";
+  if (exponent >= 36) {
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E+%04d", exponent);
+    return out + digits[first] + "." + digits.substr(first + 1, 17) + tail;
+  }
+  size_t sixth = static_cast<size_t>(wholeDigits) + 5;
+  if (digits[sixth + 1] >= '5') roundUpAt(sixth);
+  std::string whole = digits.substr(0, static_cast<size_t>(wholeDigits));
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+  std::string decimals = digits.substr(static_cast<size_t>(wholeDigits), 6);
+  decimals.erase(decimals.find_last_not_of('0') + 1);
+  if (whole == "0" && decimals.empty()) return "0";
+  out += whole;
+  if (!decimals.empty()) out += "." + decimals;
+  return out;
+}
+
+TEST(FormatRealTest, AgreesWithTheExactDecimalExpansion) {
+  std::mt19937_64 random(20261213);
+  for (int i = 0; i < 200000; ++i) {
+    // Every exponent, most of them where the texts have decimals.
+    int exponent = (i % 2 == 0) ? static_cast<int>(random() % 255) - 128
+                                : static_cast<int>(random() % 64) - 24;
+    uint64_t fraction = random() & ((uint64_t{1} << 39) - 1);
+    if (i % 5 == 0) fraction &= ~uint64_t{0} << (random() % 39);  // short binary fractions
+    Extended x = std::ldexp(static_cast<Extended>((uint64_t{1} << 39) | fraction), exponent - 39);
+    if (i % 7 == 0) x = std::ldexp(static_cast<Extended>(random() % 100000000), -7);  // halves
+    if (random() & 1) x = -x;
+    StoredReal r;
+    ASSERT_TRUE(StoredReal::FromExtended(x, &r));
+    ASSERT_EQ(FormatReal(r), ReferenceFormat(r.value())) << static_cast<double>(r.value());
+  }
 }
 
 TEST(FormatZeroPaddedTest, Table) {
