@@ -18,6 +18,7 @@ TEST(Channel, KeepsTheOrderAcrossTheBufferEnd) {
   Channel out(p, Channel::Sink::kOutput);
   const std::string fill(Channel::kBufferSize - 4, 'a');
   const std::string large(3 * Channel::kBufferSize, 'c');
+  out.Write(std::string_view());  // no data at all
   out.Write(fill);
   out.WriteLine("bbb");  // exactly full
   EXPECT_EQ(p.output, "");
