@@ -72,7 +72,7 @@ class RuleActions {
   void Error(std::string_view message);
 
  private:
-  Operands Records() { return {s_.argFromEnd[1], s_.argFromEnd[0], s_.codePage}; }
+  Operands Records() { return {s_.operandRecords[0], s_.operandRecords[1], s_.codePage}; }
 
   Session& s_;
   TextPool& texts_;

@@ -9,6 +9,7 @@
 // same wrap-around.  Real results that no StoredReal can hold give "?".
 #include "values/operators.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "values/text.h"
@@ -18,10 +19,22 @@ namespace vesk {
 
 namespace {
 
-// Classifies both operands.
-ValueKind Prepare(Operands o, std::string_view left, std::string_view right) {
-  Classify(left, &o.left);
-  Classify(right, &o.right);
+// An operand's text as its readings see it: cut to the 255 characters
+// the language keeps.
+std::string_view Kept(std::string_view text) {
+  return text.substr(0, std::min(text.size(), kMaxText));
+}
+
+// Reads one operand into its record, the text left with the caller.
+void Read(std::string_view* text, Value* record) {
+  *text = Kept(*text);
+  ClassifyReadings(*text, record);
+}
+
+// Reads both operands; their texts become the kept ones.
+ValueKind Prepare(Operands o, std::string_view* left, std::string_view* right) {
+  Read(left, &o.left);
+  Read(right, &o.right);
   return CommonKind(o.left.kind, o.right.kind);
 }
 
@@ -98,10 +111,10 @@ bool PowerMagnitude(Extended x, uint32_t n, bool bounded, Extended* result) {
 }  // namespace
 
 std::string OpAdd(Operands o, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(o, left, right);
+  ValueKind k = Prepare(o, &left, &right);
   if (k == ValueKind::kString) {
-    std::string out = o.left.text;
-    out += o.right.text;
+    std::string out(left);
+    out += right;
     CutText(&out, o.codePage);
     return out;
   }
@@ -112,10 +125,10 @@ std::string OpAdd(Operands o, std::string_view left, std::string_view right) {
 }
 
 std::string OpSubtract(Operands o, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(o, left, right);
+  ValueKind k = Prepare(o, &left, &right);
   if (k == ValueKind::kString) {
-    std::string out = o.left.text;
-    ReplaceAll(o.right.text, "", &out, o.codePage);
+    std::string out(left);
+    ReplaceAll(right, "", &out, o.codePage);
     return out;
   }
   if (k == ValueKind::kReal) {
@@ -125,7 +138,7 @@ std::string OpSubtract(Operands o, std::string_view left, std::string_view right
 }
 
 std::string OpMultiply(Operands o, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(o, left, right);
+  ValueKind k = Prepare(o, &left, &right);
   if (k == ValueKind::kString) return "?";
   if (k == ValueKind::kReal) {
     return FormatRealResult(o.left.realValue.value() * o.right.realValue.value());
@@ -134,14 +147,14 @@ std::string OpMultiply(Operands o, std::string_view left, std::string_view right
 }
 
 std::string OpDivide(Operands o, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(o, left, right);
+  ValueKind k = Prepare(o, &left, &right);
   // Integers divide as reals too: "7" / "2" is "3.5".
   if (k == ValueKind::kString || o.right.realValue.value() == 0) return "?";
   return FormatRealResult(o.left.realValue.value() / o.right.realValue.value());
 }
 
 std::string OpDiv(Operands o, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(o, left, right);
+  ValueKind k = Prepare(o, &left, &right);
   int32_t a = o.left.intValue;
   int32_t b = o.right.intValue;
   if (k == ValueKind::kString || b == 0) return "?";
@@ -150,7 +163,7 @@ std::string OpDiv(Operands o, std::string_view left, std::string_view right) {
 }
 
 std::string OpMod(Operands o, std::string_view left, std::string_view right) {
-  ValueKind k = Prepare(o, left, right);
+  ValueKind k = Prepare(o, &left, &right);
   int32_t a = o.left.intValue;
   int32_t b = o.right.intValue;
   if (k == ValueKind::kString || b == 0) return "?";
@@ -159,9 +172,9 @@ std::string OpMod(Operands o, std::string_view left, std::string_view right) {
 }
 
 std::string OpPower(Operands o, std::string_view base, std::string_view exponent) {
-  Classify(base, &o.left);
+  Read(&base, &o.left);
   if (o.left.kind == ValueKind::kString) return "?";
-  Classify(exponent, &o.right);
+  Read(&exponent, &o.right);
   Extended x = o.left.realValue.value();
   StoredReal r;
   switch (o.right.kind) {
@@ -177,10 +190,10 @@ std::string OpPower(Operands o, std::string_view base, std::string_view exponent
 }
 
 std::string OpNegate(Operands o, std::string_view operand) {
-  Classify(operand, &o.left);
+  Read(&operand, &o.left);
   switch (o.left.kind) {
     case ValueKind::kString:
-      return SwapCase(o.left.text, o.codePage);
+      return SwapCase(operand, o.codePage);
     case ValueKind::kReal:
       return FormatRealResult(-o.left.realValue.value());
     default:
@@ -190,9 +203,9 @@ std::string OpNegate(Operands o, std::string_view operand) {
 
 std::string OpCompare(Operands o, std::string_view left, std::string_view right,
                       Relation n) {
-  ValueKind k = Prepare(o, left, right);
+  ValueKind k = Prepare(o, &left, &right);
   if (k == ValueKind::kString) {
-    return Truth(RelationHolds(n, o.left.text.compare(o.right.text)));
+    return Truth(RelationHolds(n, left.compare(right)));
   }
   if (k == ValueKind::kReal) {
     return Truth(RealRelationHolds(n, o.left.realValue.value(),
@@ -204,7 +217,7 @@ std::string OpCompare(Operands o, std::string_view left, std::string_view right,
 }
 
 std::string OpLogical(Operands o, std::string_view left, std::string_view right, Logic n) {
-  ValueKind k = Prepare(o, left, right);
+  ValueKind k = Prepare(o, &left, &right);
   if (!IsInteger(k)) return "?";
   // On 0 and 1 the bitwise forms are the truth tables, and the result of a
   // Boolean pair is again 0 or 1, so one formula serves both kinds.
@@ -227,7 +240,7 @@ std::string OpLogical(Operands o, std::string_view left, std::string_view right,
 }
 
 std::string OpNot(Operands o, std::string_view operand) {
-  Classify(operand, &o.left);
+  Read(&operand, &o.left);
   switch (o.left.kind) {
     case ValueKind::kBoolean:
       return Truth(!o.left.boolValue);

@@ -14,10 +14,10 @@
 
 namespace vesk {
 
-// The two records an operator classifies its operands into.  The caller
-// keeps them from call to call (the rule actions lend the records of the
-// function calls), so that after the first statements an operation
-// allocates only its result text.
+// The two records an operator reads its operands into: their kinds and
+// numbers only (ClassifyReadings); the operand texts stay with the caller,
+// whose views the operator uses.  The caller keeps the records from call to
+// call (the rule actions lend the session's operand records).
 struct Operands {
   Value& left;
   Value& right;

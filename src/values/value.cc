@@ -26,6 +26,8 @@
 // integers.
 #include "values/value.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -514,7 +516,11 @@ void Classify(std::string_view text, Value* value) {
     own.clear();
     own.append(text.data(), text.size());
   }
-  std::string_view t = own;
+  ClassifyReadings(own, value);
+}
+
+void ClassifyReadings(std::string_view text, Value* value) {
+  std::string_view t = text.substr(0, std::min(text.size(), kMaxText));
   PlainReading plain = ReadPlain(t);
   switch (plain.kind) {
     case PlainReading::kInteger: {

@@ -36,6 +36,10 @@ struct Value {
 // Reuses the storage of value->text, so classifying into a kept Value
 // allocates nothing once that Value has held a text as long.
 void Classify(std::string_view text, Value* value);
+// Classify's readings (kind, intValue, realValue, boolValue) without the
+// copy of the text: value->text is left as it was.  For callers that keep
+// the text themselves.
+void ClassifyReadings(std::string_view text, Value* value);
 inline Value Classify(std::string_view text) {
   Value v;
   Classify(text, &v);
