@@ -26,6 +26,30 @@ RuleActions::RuleActions(Session& s) : s_(s), texts_(s.parserTexts), scanner_(s,
   texts_.Reset();
 }
 
+int RuleActions::Operate(int token, int left, int right) {
+  switch (token) {
+    case kTokenAnd: return Logical(left, right, Logic::kAnd);
+    case kTokenOr: return Logical(left, right, Logic::kOr);
+    case kTokenNand: return Logical(left, right, Logic::kNand);
+    case kTokenNor: return Logical(left, right, Logic::kNor);
+    case kTokenXor: return Logical(left, right, Logic::kXor);
+    case '=': return Compare(left, right, Relation::kEqual);
+    case '<': return Compare(left, right, Relation::kLess);
+    case '>': return Compare(left, right, Relation::kGreater);
+    case kTokenNe: return Compare(left, right, Relation::kNotEqual);
+    case kTokenLe: return Compare(left, right, Relation::kLessOrEqual);
+    case kTokenGe: return Compare(left, right, Relation::kGreaterOrEqual);
+    case '+': return Binary("+", OpAdd, left, right);
+    case '-': return Binary("-", OpSubtract, left, right);
+    case '*': return Binary("*", OpMultiply, left, right);
+    case '/': return Binary("/", OpDivide, left, right);
+    case '%': return Binary("mod", OpMod, left, right);
+    case '^': return Binary("^", OpPower, left, right);
+    case kTokenDiv:
+    default: return Binary("div", OpDiv, left, right);
+  }
+}
+
 // Each operator returns a new text; the operand texts stay where they are
 // until the statement ends, so the views handed over remain valid.
 int RuleActions::Binary(const char* name, BinaryOperator op, int left, int right) {

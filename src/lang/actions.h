@@ -41,6 +41,9 @@ class RuleActions {
   // The statement's scanner, for a parser of its own.
   Scanner& scanner() { return scanner_; }
 
+  // expr: expr op expr for any binary operator, named by its token
+  // (lang/scanner.h): the one place that maps tokens onto operators.
+  int Operate(int token, int left, int right);
   // expr: expr op expr, for the arithmetic operators; `name` is the
   // operator's name in the trace.
   int Binary(const char* name, BinaryOperator op, int left, int right);

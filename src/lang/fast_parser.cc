@@ -19,7 +19,6 @@
 #include "core/session.h"
 #include "lang/actions.h"
 #include "lang/scanner.h"
-#include "values/operators.h"
 
 namespace vesk {
 
@@ -247,29 +246,6 @@ class Compiler {
   size_t held_ = 0;
 };
 
-int Operate(RuleActions& act, int op, int left, int right) {
-  switch (op) {
-    case kTokenAnd: return act.Logical(left, right, Logic::kAnd);
-    case kTokenOr: return act.Logical(left, right, Logic::kOr);
-    case kTokenNand: return act.Logical(left, right, Logic::kNand);
-    case kTokenNor: return act.Logical(left, right, Logic::kNor);
-    case kTokenXor: return act.Logical(left, right, Logic::kXor);
-    case '=': return act.Compare(left, right, Relation::kEqual);
-    case '<': return act.Compare(left, right, Relation::kLess);
-    case '>': return act.Compare(left, right, Relation::kGreater);
-    case kTokenNe: return act.Compare(left, right, Relation::kNotEqual);
-    case kTokenLe: return act.Compare(left, right, Relation::kLessOrEqual);
-    case kTokenGe: return act.Compare(left, right, Relation::kGreaterOrEqual);
-    case '+': return act.Binary("+", OpAdd, left, right);
-    case '-': return act.Binary("-", OpSubtract, left, right);
-    case '*': return act.Binary("*", OpMultiply, left, right);
-    case '/': return act.Binary("/", OpDivide, left, right);
-    case '%': return act.Binary("mod", OpMod, left, right);
-    case '^': return act.Binary("^", OpPower, left, right);
-    default: return act.Binary("div", OpDiv, left, right);
-  }
-}
-
 // Runs the steps of a well-formed statement.
 void Run(RuleActions& act, const Step* steps, size_t count) {
   std::array<int, kMaxSteps> stack;
@@ -286,7 +262,7 @@ void Run(RuleActions& act, const Step* steps, size_t count) {
       case Act::kNegate: stack[top - 1] = act.Negate(stack[top - 1]); break;
       case Act::kOperator:
         --top;
-        stack[top - 1] = Operate(act, step.arg, stack[top - 1], stack[top]);
+        stack[top - 1] = act.Operate(step.arg, stack[top - 1], stack[top]);
         break;
       case Act::kEmpty: stack[top++] = act.EmptyText(); break;
       case Act::kPush: act.Push(stack[--top]); break;

@@ -32,7 +32,6 @@
 #include "core/session.h"
 #include "lang/fast_parser.h"
 #include "lang/parser.h"
-#include "values/operators.h"
 
 // The stacks hold at most 1024 entries.  The parser finds its stacks full
 // when the last slot has been taken, so one slot more makes the push onto
@@ -91,24 +90,24 @@ assignop
   ;
 
 expr
-  : expr AND expr            { $$ = act.Logical($1, $3, vesk::Logic::kAnd); }
-  | expr OR expr             { $$ = act.Logical($1, $3, vesk::Logic::kOr); }
-  | expr NAND expr           { $$ = act.Logical($1, $3, vesk::Logic::kNand); }
-  | expr NOR expr            { $$ = act.Logical($1, $3, vesk::Logic::kNor); }
-  | expr XOR expr            { $$ = act.Logical($1, $3, vesk::Logic::kXor); }
-  | expr '=' expr            { $$ = act.Compare($1, $3, vesk::Relation::kEqual); }
-  | expr '<' expr            { $$ = act.Compare($1, $3, vesk::Relation::kLess); }
-  | expr '>' expr            { $$ = act.Compare($1, $3, vesk::Relation::kGreater); }
-  | expr NE expr             { $$ = act.Compare($1, $3, vesk::Relation::kNotEqual); }
-  | expr LE expr             { $$ = act.Compare($1, $3, vesk::Relation::kLessOrEqual); }
-  | expr GE expr             { $$ = act.Compare($1, $3, vesk::Relation::kGreaterOrEqual); }
-  | expr '+' expr            { $$ = act.Binary("+", vesk::OpAdd, $1, $3); }
-  | expr '-' expr            { $$ = act.Binary("-", vesk::OpSubtract, $1, $3); }
-  | expr '*' prefix          { $$ = act.Binary("*", vesk::OpMultiply, $1, $3); }
-  | expr '/' prefix          { $$ = act.Binary("/", vesk::OpDivide, $1, $3); }
-  | expr '%' prefix          { $$ = act.Binary("mod", vesk::OpMod, $1, $3); }
-  | expr '^' prefix          { $$ = act.Binary("^", vesk::OpPower, $1, $3); }
-  | expr DIV prefix          { $$ = act.Binary("div", vesk::OpDiv, $1, $3); }
+  : expr AND expr            { $$ = act.Operate(vesk::kTokenAnd, $1, $3); }
+  | expr OR expr             { $$ = act.Operate(vesk::kTokenOr, $1, $3); }
+  | expr NAND expr           { $$ = act.Operate(vesk::kTokenNand, $1, $3); }
+  | expr NOR expr            { $$ = act.Operate(vesk::kTokenNor, $1, $3); }
+  | expr XOR expr            { $$ = act.Operate(vesk::kTokenXor, $1, $3); }
+  | expr '=' expr            { $$ = act.Operate('=', $1, $3); }
+  | expr '<' expr            { $$ = act.Operate('<', $1, $3); }
+  | expr '>' expr            { $$ = act.Operate('>', $1, $3); }
+  | expr NE expr             { $$ = act.Operate(vesk::kTokenNe, $1, $3); }
+  | expr LE expr             { $$ = act.Operate(vesk::kTokenLe, $1, $3); }
+  | expr GE expr             { $$ = act.Operate(vesk::kTokenGe, $1, $3); }
+  | expr '+' expr            { $$ = act.Operate('+', $1, $3); }
+  | expr '-' expr            { $$ = act.Operate('-', $1, $3); }
+  | expr '*' prefix          { $$ = act.Operate('*', $1, $3); }
+  | expr '/' prefix          { $$ = act.Operate('/', $1, $3); }
+  | expr '%' prefix          { $$ = act.Operate('%', $1, $3); }
+  | expr '^' prefix          { $$ = act.Operate('^', $1, $3); }
+  | expr DIV prefix          { $$ = act.Operate(vesk::kTokenDiv, $1, $3); }
   | prefix
   ;
 

@@ -9,7 +9,6 @@
 // same wrap-around.  Real results that no StoredReal can hold give "?".
 #include "values/operators.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "values/text.h"
@@ -19,15 +18,9 @@ namespace vesk {
 
 namespace {
 
-// An operand's text as its readings see it: cut to the 255 characters
-// the language keeps.
-std::string_view Kept(std::string_view text) {
-  return text.substr(0, std::min(text.size(), kMaxText));
-}
-
 // Reads one operand into its record, the text left with the caller.
 void Read(std::string_view* text, Value* record) {
-  *text = Kept(*text);
+  *text = KeptText(*text);
   ClassifyReadings(*text, record);
 }
 

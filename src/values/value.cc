@@ -26,8 +26,6 @@
 // integers.
 #include "values/value.h"
 
-#include <algorithm>
-
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -503,7 +501,7 @@ void SetString(Value* value) {
 }  // namespace
 
 void Classify(std::string_view text, Value* value) {
-  if (text.size() > kMaxText) text = text.substr(0, kMaxText);
+  text = KeptText(text);
   // Operands are almost always texts of their own: clear-and-append copies
   // them without the overlap checks of assign, which only a text taken
   // from value->text itself needs.
@@ -520,7 +518,7 @@ void Classify(std::string_view text, Value* value) {
 }
 
 void ClassifyReadings(std::string_view text, Value* value) {
-  std::string_view t = text.substr(0, std::min(text.size(), kMaxText));
+  std::string_view t = KeptText(text);
   PlainReading plain = ReadPlain(t);
   switch (plain.kind) {
     case PlainReading::kInteger: {
@@ -554,26 +552,9 @@ void ClassifyReadings(std::string_view text, Value* value) {
 }
 
 ValueKind KindOf(std::string_view text) {
-  if (text.size() > kMaxText) text = text.substr(0, kMaxText);
-  PlainReading plain = ReadPlain(text);
-  switch (plain.kind) {
-    case PlainReading::kInteger: {
-      int32_t n = plain.Integer();
-      return (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
-    }
-    case PlainReading::kReal:
-      return ValueKind::kReal;  // below 10^19: always a StoredReal
-    case PlainReading::kString:
-      return ValueKind::kString;
-    case PlainReading::kOther:
-      break;
-  }
-  int32_t n = 0;
-  if (ReadIntegerForm(text, &n) != IntegerForm::kNone) {
-    return (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
-  }
-  StoredReal real;
-  return ReadAnyReal(text, &real) ? ValueKind::kReal : ValueKind::kString;
+  Value v;
+  ClassifyReadings(text, &v);
+  return v.kind;
 }
 
 std::string FormatInteger(int32_t n) {

@@ -15,6 +15,11 @@ namespace vesk {
 // Longest text the language keeps; longer texts are cut, never refused.
 inline constexpr size_t kMaxText = 255;
 
+// The part of a text that the readings see: its first kMaxText bytes.
+inline std::string_view KeptText(std::string_view text) {
+  return text.size() > kMaxText ? text.substr(0, kMaxText) : text;
+}
+
 // Ordered: the common kind of two operands is the smaller code.
 enum class ValueKind : uint8_t { kString = 0, kReal = 1, kInteger = 2, kBoolean = 3 };
 
