@@ -183,6 +183,19 @@ TEST(Messages, TerminateSummarisesWithDebugLines) {
   }
 }
 
+// The summary's clock starts with the debug lines, not with the program.
+TEST(Messages, TheSummaryCountsFromTheStartOfTheDebugLines) {
+  FakeSession f;
+  f.platform.ticks = 100;
+  f.session.messages.Start("C:\\VESK.EXE");
+  f.platform.ticks = 1000;
+  f.session.messages.EnableDebugLines();
+  f.platform.ticks = 1000 + 182;
+  ExitCodeOf([&] { f.session.messages.Terminate(0); });
+  EXPECT_EQ(f.platform.console.substr(0, f.platform.console.find('\n')),
+            "       Successful termination after 10.0 seconds");
+}
+
 TEST(Messages, TerminateFlushesOutputQuietlyWithoutDebugLines) {
   FakeSession f;
   f.session.messages.Output().Write("X=1\n");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/test_support.h"
+#include "functions/function_table.h"
 #include "values/operators.h"
 
 namespace vesk {
@@ -80,6 +81,21 @@ TEST_F(ActionsTest, TracesWithDebug) {
     EXPECT_EQ(Console().substr(0, Console().find('\n')),
               std::string("       Evaluate intrinsic function ") + n.name);
   }
+}
+
+// Operators read their operands into records of their own: the records of
+// the last function call stay as the call left them.
+TEST_F(ActionsTest, OperatorsLeaveTheRecordsOfTheLastCall) {
+  s().arguments.Push("5");
+  s().arguments.Push("abc");
+  int call = act.Call(FindFunction("MAX"));
+  EXPECT_EQ(s().parserTexts[call], "abc");
+  for (int token : {int{'+'}, int{'='}, int{kTokenAnd}}) act.Operate(token, T("1"), T("2"));
+  act.Negate(T("7"));
+  act.Not(T("0"));
+  EXPECT_EQ(s().argFromEnd[0].text, "abc");
+  EXPECT_EQ(s().argFromEnd[1].text, "5");
+  EXPECT_EQ(s().argFromEnd[1].intValue, 5);
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ struct Step {
   int arg;
 };
 
-// Each token writes at most two steps (an empty argument and its push for
-// a ","), the statement rule one more.
+// Each token accounts for at most two steps (a "," or ")" for an empty
+// argument and its push; a call's own step counts against its name), the
+// statement rule for one more.
 constexpr size_t kMaxSteps = 2 * kMaxTokens + 2;
 
 // The binding level of each binary operator token, 0 for other tokens.
