@@ -477,7 +477,7 @@ bool ReadReal(std::string_view text, StoredReal* result) {
 
 namespace {
 
-void SetInteger(int32_t n, StoredReal real, Value* value) {
+void SetInteger(int32_t n, StoredReal real, Readings* value) {
   value->intValue = n;
   value->realValue = real;
   value->boolValue = n != 0;
@@ -485,13 +485,13 @@ void SetInteger(int32_t n, StoredReal real, Value* value) {
 }
 
 // The reading is already in value->realValue.
-void SetRealReadings(Value* value) {
+void SetRealReadings(Readings* value) {
   value->intValue = RoundToInt32(value->realValue);
   value->boolValue = value->intValue != 0;
   value->kind = ValueKind::kReal;
 }
 
-void SetString(Value* value) {
+void SetString(Readings* value) {
   value->intValue = 0;
   value->realValue = StoredReal();
   value->boolValue = false;
@@ -517,7 +517,7 @@ void Classify(std::string_view text, Value* value) {
   ClassifyReadings(own, value);
 }
 
-void ClassifyReadings(std::string_view text, Value* value) {
+void ClassifyReadings(std::string_view text, Readings* value) {
   std::string_view t = KeptText(text);
   PlainReading plain = ReadPlain(t);
   switch (plain.kind) {
@@ -552,7 +552,7 @@ void ClassifyReadings(std::string_view text, Value* value) {
 }
 
 ValueKind KindOf(std::string_view text) {
-  Value v;
+  Readings v;
   ClassifyReadings(text, &v);
   return v.kind;
 }

@@ -23,13 +23,17 @@ inline std::string_view KeptText(std::string_view text) {
 // Ordered: the common kind of two operands is the smaller code.
 enum class ValueKind : uint8_t { kString = 0, kReal = 1, kInteger = 2, kBoolean = 3 };
 
-// One classified text.
-struct Value {
-  std::string text;
+// What Classify reads from a text: its kind and its three readings.
+struct Readings {
   int32_t intValue = 0;
   StoredReal realValue;
   bool boolValue = false;
   ValueKind kind = ValueKind::kString;
+};
+
+// One classified text.
+struct Value : Readings {
+  std::string text;
 };
 
 // Fills all five fields of *value from the text (cut to 255 characters):
@@ -41,10 +45,10 @@ struct Value {
 // Reuses the storage of value->text, so classifying into a kept Value
 // allocates nothing once that Value has held a text as long.
 void Classify(std::string_view text, Value* value);
-// Classify's readings (kind, intValue, realValue, boolValue) without the
-// copy of the text: value->text is left as it was.  For callers that keep
-// the text themselves.
-void ClassifyReadings(std::string_view text, Value* value);
+// Classify's readings without the copy of the text.  For callers that
+// keep the text themselves.
+void ClassifyReadings(std::string_view text, Readings* readings);
+
 inline Value Classify(std::string_view text) {
   Value v;
   Classify(text, &v);
