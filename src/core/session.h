@@ -54,8 +54,6 @@ struct Session {
   // holds the last argument, argFromEnd[3] the fourth from the end.  A
   // function reads no record beyond its own arguments.
   Value argFromEnd[4];
-  // The readings of an operator's operands: left, right.
-  Value operandRecords[2];
 
   // The pseudo-random generator shared by RANDOM and UNIQUE.
   uint32_t randomSeed = 0;

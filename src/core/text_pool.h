@@ -7,12 +7,18 @@
 //
 // A token's text is a piece of the statement, which stays put until the
 // statement ends: the pool keeps a view of it rather than a copy.
+//
+// Each text also keeps its readings (values/value.h) once they are known:
+// read on the first ReadingsOf, or given with an integer result, so that
+// no text is read twice and an integer result is never read at all.
 #ifndef VESK_CORE_TEXT_POOL_H_
 #define VESK_CORE_TEXT_POOL_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "values/value.h"
 
 namespace vesk {
 
@@ -26,6 +32,7 @@ class TextPool {
     Slot& slot = NextSlot();
     slot.view = text;
     slot.owned = false;
+    slot.read = false;
     return static_cast<int>(used_++);
   }
   // Stores a copy of the text (or takes the string over) and returns its
@@ -35,12 +42,26 @@ class TextPool {
     slot.text.clear();
     slot.text.append(text.data(), text.size());
     slot.owned = true;
+    slot.read = false;
     return static_cast<int>(used_++);
   }
   int Add(std::string&& text) {
     Slot& slot = NextSlot();
     slot.text = std::move(text);
     slot.owned = true;
+    slot.read = false;
+    return static_cast<int>(used_++);
+  }
+  // Stores FormatInteger(n) together with its readings.
+  int AddInteger(int32_t n) {
+    Slot& slot = NextSlot();
+    char digits[kIntegerDigits];
+    size_t length = WriteInteger(digits, n);
+    slot.text.clear();  // no overlap with the digits: no need for assign
+    slot.text.append(digits, length);
+    slot.owned = true;
+    slot.read = true;
+    slot.readings = IntegerReadings(n);
     return static_cast<int>(used_++);
   }
 
@@ -49,10 +70,23 @@ class TextPool {
     const Slot& slot = slots_[static_cast<size_t>(handle)];
     return slot.owned ? std::string_view(slot.text) : slot.view;
   }
+  // The readings of a handle's text (ClassifyReadings), kept from the
+  // first call on.  Valid until the next Add.
+  Readings& ReadingsOf(int handle) {
+    Slot& slot = slots_[static_cast<size_t>(handle)];
+    if (!slot.read) {
+      ClassifyReadings(slot.owned ? std::string_view(slot.text) : slot.view, &slot.readings);
+      slot.read = true;
+    }
+    return slot.readings;
+  }
+
   // The text of a handle as a string of the pool's own, to be changed in
-  // place; a view is copied first.  Valid until the next Add or Own.
+  // place; a view is copied first, and the readings are forgotten.  Valid
+  // until the next Add or Own.
   std::string& Own(int handle) {
     Slot& slot = slots_[static_cast<size_t>(handle)];
+    slot.read = false;
     if (!slot.owned) {
       slot.text.assign(slot.view.data(), slot.view.size());
       slot.owned = true;
@@ -66,6 +100,8 @@ class TextPool {
     std::string text;        // the text when owned
     std::string_view view;   // the text when not
     bool owned = false;
+    bool read = false;       // whether `readings` holds the text's readings
+    Readings readings;
   };
 
   Slot& NextSlot() {

@@ -13,6 +13,11 @@ namespace {
 // The query looks at no more of a name than DOS keeps of one.
 constexpr size_t kQueryNameLimit = 31;
 
+// Integer and Boolean operands: the operators stay in the integers.
+bool BothIntegers(const Readings& a, const Readings& b) {
+  return CommonKind(a.kind, b.kind) >= ValueKind::kInteger;
+}
+
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // "[Compare #4]", the trace name of a numbered operator.
@@ -39,22 +44,40 @@ int RuleActions::Operate(int token, int left, int right) {
     case kTokenNe: return Compare(left, right, Relation::kNotEqual);
     case kTokenLe: return Compare(left, right, Relation::kLessOrEqual);
     case kTokenGe: return Compare(left, right, Relation::kGreaterOrEqual);
-    case '+': return Binary("+", OpAdd, left, right);
-    case '-': return Binary("-", OpSubtract, left, right);
-    case '*': return Binary("*", OpMultiply, left, right);
+    case '+': return Calculate("+", OpAdd, Arithmetic::kAdd, left, right);
+    case '-': return Calculate("-", OpSubtract, Arithmetic::kSubtract, left, right);
+    case '*': return Calculate("*", OpMultiply, Arithmetic::kMultiply, left, right);
     case '/': return Binary("/", OpDivide, left, right);
-    case '%': return Binary("mod", OpMod, left, right);
+    case '%': return Calculate("mod", OpMod, Arithmetic::kMod, left, right);
     case '^': return Binary("^", OpPower, left, right);
     case kTokenDiv:
-    default: return Binary("div", OpDiv, left, right);
+    default: return Calculate("div", OpDiv, Arithmetic::kDiv, left, right);
   }
 }
 
 // Each operator returns a new text; the operand texts stay where they are
-// until the statement ends, so the views handed over remain valid.
+// until the statement ends, so the views handed over remain valid.  The
+// operands' readings come from the pool, which reads each text once.  Two
+// integer operands take a short way: the number is computed from their
+// readings and stored with its own, so that no integer result is read back
+// from its text.
 int RuleActions::Binary(const char* name, BinaryOperator op, int left, int right) {
   if (s_.Tracing()) TraceOperator(s_, name, texts_[left], texts_[right]);
-  return texts_.Add(op(Records(), texts_[left], texts_[right]));
+  std::string text = op(Records(left, right), texts_[left], texts_[right]);
+  return texts_.Add(std::move(text));
+}
+
+int RuleActions::Calculate(const char* name, BinaryOperator op, Arithmetic what, int left,
+                           int right) {
+  if (s_.Tracing()) TraceOperator(s_, name, texts_[left], texts_[right]);
+  const Readings& a = texts_.ReadingsOf(left);
+  const Readings& b = texts_.ReadingsOf(right);
+  bool divides = what == Arithmetic::kDiv || what == Arithmetic::kMod;
+  if (BothIntegers(a, b) && !(divides && b.intValue == 0)) {
+    return texts_.AddInteger(IntegerArithmetic(what, a.intValue, b.intValue));
+  }
+  std::string text = op(Records(left, right), texts_[left], texts_[right]);
+  return texts_.Add(std::move(text));
 }
 
 int RuleActions::Compare(int left, int right, Relation relation) {
@@ -62,7 +85,13 @@ int RuleActions::Compare(int left, int right, Relation relation) {
     TraceOperator(s_, NumberedName("[Compare #", static_cast<int>(relation)), texts_[left],
                   texts_[right]);
   }
-  return texts_.Add(OpCompare(Records(), texts_[left], texts_[right], relation));
+  const Readings& a = texts_.ReadingsOf(left);
+  const Readings& b = texts_.ReadingsOf(right);
+  if (BothIntegers(a, b)) {
+    return texts_.AddInteger(IntegerRelation(relation, a.intValue, b.intValue) ? 1 : 0);
+  }
+  std::string text = OpCompare(Records(left, right), texts_[left], texts_[right], relation);
+  return texts_.Add(std::move(text));
 }
 
 int RuleActions::Logical(int left, int right, Logic logic) {
@@ -70,17 +99,26 @@ int RuleActions::Logical(int left, int right, Logic logic) {
     TraceOperator(s_, NumberedName("[Logical #", static_cast<int>(logic)), texts_[left],
                   texts_[right]);
   }
-  return texts_.Add(OpLogical(Records(), texts_[left], texts_[right], logic));
+  const Readings& a = texts_.ReadingsOf(left);
+  const Readings& b = texts_.ReadingsOf(right);
+  if (BothIntegers(a, b)) {
+    bool boolean = CommonKind(a.kind, b.kind) == ValueKind::kBoolean;
+    return texts_.AddInteger(IntegerLogic(logic, a.intValue, b.intValue, boolean));
+  }
+  std::string text = OpLogical(Records(left, right), texts_[left], texts_[right], logic);
+  return texts_.Add(std::move(text));
 }
 
 int RuleActions::Not(int operand) {
   if (s_.Tracing()) TraceOperator(s_, "not", texts_[operand]);
-  return texts_.Add(OpNot(Records(), texts_[operand]));
+  std::string text = OpNot(Records(operand, operand), texts_[operand]);
+  return texts_.Add(std::move(text));
 }
 
 int RuleActions::Negate(int operand) {
   if (s_.Tracing()) TraceOperator(s_, "unary -", texts_[operand]);
-  return texts_.Add(OpNegate(Records(), texts_[operand]));
+  std::string text = OpNegate(Records(operand, operand), texts_[operand]);
+  return texts_.Add(std::move(text));
 }
 
 int RuleActions::Join(int left, int right) {

@@ -45,8 +45,10 @@ class RuleActions {
   // (lang/scanner.h): the one place that maps tokens onto operators.
   int Operate(int token, int left, int right);
   // expr: expr op expr, for the arithmetic operators; `name` is the
-  // operator's name in the trace.
+  // operator's name in the trace.  Binary for those with real results,
+  // Calculate for those that stay in the integers on integer operands.
   int Binary(const char* name, BinaryOperator op, int left, int right);
+  int Calculate(const char* name, BinaryOperator op, Arithmetic what, int left, int right);
   // expr: expr cmp expr.
   int Compare(int left, int right, Relation relation);
   // expr: expr logic expr.
@@ -75,7 +77,11 @@ class RuleActions {
   void Error(std::string_view message);
 
  private:
-  Operands Records() { return {s_.operandRecords[0], s_.operandRecords[1], s_.codePage}; }
+  // The operands of an operator: the kept readings of the two texts (the
+  // same text twice for a unary one), read now if need be.
+  Operands Records(int left, int right) {
+    return {texts_.ReadingsOf(left), texts_.ReadingsOf(right), s_.codePage, true};
+  }
 
   Session& s_;
   TextPool& texts_;

@@ -8,6 +8,7 @@
 #include "core/test_support.h"
 #include "functions/function_table.h"
 #include "values/operators.h"
+#include "values/value.h"
 
 namespace vesk {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(ActionsTest, TracesWithDebug) {
   }
 }
 
-// Operators read their operands into records of their own: the records of
+// Operators keep their operands' readings with the texts: the records of
 // the last function call stay as the call left them.
 TEST_F(ActionsTest, OperatorsLeaveTheRecordsOfTheLastCall) {
   s().arguments.Push("5");
@@ -96,6 +97,68 @@ TEST_F(ActionsTest, OperatorsLeaveTheRecordsOfTheLastCall) {
   EXPECT_EQ(s().argFromEnd[0].text, "abc");
   EXPECT_EQ(s().argFromEnd[1].text, "5");
   EXPECT_EQ(s().argFromEnd[1].intValue, 5);
+}
+
+// The pool keeps each text's readings and integer results come with their
+// own, computed rather than read: every operator must still answer what
+// the text operators answer, and the readings kept with a result must be
+// those of its text.
+TEST_F(ActionsTest, OperatorsAnswerAsTheTextOperators) {
+  using Op = std::function<std::string(Operands, std::string_view, std::string_view)>;
+  auto compare = [](Relation r) {
+    return [r](Operands o, std::string_view a, std::string_view b) { return OpCompare(o, a, b, r); };
+  };
+  auto logical = [](Logic l) {
+    return [l](Operands o, std::string_view a, std::string_view b) { return OpLogical(o, a, b, l); };
+  };
+  const std::pair<int, Op> operators[] = {
+      {'+', OpAdd},
+      {'-', OpSubtract},
+      {'*', OpMultiply},
+      {'/', OpDivide},
+      {kTokenDiv, OpDiv},
+      {'%', OpMod},
+      {'^', OpPower},
+      {'=', compare(Relation::kEqual)},
+      {kTokenNe, compare(Relation::kNotEqual)},
+      {'<', compare(Relation::kLess)},
+      {kTokenLe, compare(Relation::kLessOrEqual)},
+      {'>', compare(Relation::kGreater)},
+      {kTokenGe, compare(Relation::kGreaterOrEqual)},
+      {kTokenAnd, logical(Logic::kAnd)},
+      {kTokenOr, logical(Logic::kOr)},
+      {kTokenNand, logical(Logic::kNand)},
+      {kTokenNor, logical(Logic::kNor)},
+      {kTokenXor, logical(Logic::kXor)},
+  };
+  const char* operands[] = {"0",  "1",           "-1",          "7",   "-7",  "2147483647",
+                            "-2147483648",       "$FF",         " 12", "2.5", "1e3",
+                            "abc", "",           "00"};
+  auto check_readings = [&](int handle) {
+    std::string text(s().parserTexts[handle]);
+    Value expected = Classify(text);
+    const Readings& kept = s().parserTexts.ReadingsOf(handle);
+    EXPECT_EQ(kept.kind, expected.kind) << text;
+    EXPECT_EQ(kept.intValue, expected.intValue) << text;
+    EXPECT_EQ(kept.realValue.value(), expected.realValue.value()) << text;
+    EXPECT_EQ(kept.boolValue, expected.boolValue) << text;
+  };
+  Value left, right;
+  for (const auto& [token, op] : operators) {
+    for (const char* a : operands) {
+      for (const char* b : operands) {
+        std::string expected = op(Operands{left, right, CodePage::k437}, a, b);
+        int result = act.Operate(token, T(a), T(b));
+        EXPECT_EQ(s().parserTexts[result], expected) << "'" << a << "' " << token << " '" << b << "'";
+        check_readings(result);
+      }
+    }
+  }
+  for (const char* a : operands) {
+    EXPECT_EQ(s().parserTexts[act.Not(T(a))], OpNot(Operands{left, right, CodePage::k437}, a));
+    EXPECT_EQ(s().parserTexts[act.Negate(T(a))],
+              OpNegate(Operands{left, right, CodePage::k437}, a));
+  }
 }
 
 }  // namespace

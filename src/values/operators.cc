@@ -1,7 +1,7 @@
-// The operators.  Each one classifies its operands into the two value
-// records the caller lends it, so that after the first few statements an
-// operation allocates only its result text; no operator calls another while
-// it holds them.
+// The operators.  Each one classifies its operands into the two records
+// the caller lends it (or finds them read there already), so that an
+// operation allocates at most its result text; no operator calls another
+// while it holds them.
 //
 // Integer arithmetic is done on unsigned 32-bit numbers, whose wrap-around
 // the language defines as its own (2147483647 + 1 is -2147483648); the one
@@ -19,15 +19,15 @@ namespace vesk {
 namespace {
 
 // Reads one operand into its record, the text left with the caller.
-void Read(std::string_view* text, Value* record) {
+void Read(const Operands& o, std::string_view* text, Readings* record) {
   *text = KeptText(*text);
-  ClassifyReadings(*text, record);
+  if (!o.read) ClassifyReadings(*text, record);
 }
 
 // Reads both operands; their texts become the kept ones.
 ValueKind Prepare(Operands o, std::string_view* left, std::string_view* right) {
-  Read(left, &o.left);
-  Read(right, &o.right);
+  Read(o, left, &o.left);
+  Read(o, right, &o.right);
   return CommonKind(o.left.kind, o.right.kind);
 }
 
@@ -103,6 +103,40 @@ bool PowerMagnitude(Extended x, uint32_t n, bool bounded, Extended* result) {
 
 }  // namespace
 
+int32_t IntegerArithmetic(Arithmetic op, int32_t a, int32_t b) {
+  switch (op) {
+    case Arithmetic::kAdd: return Wrap(Bits(a) + Bits(b));
+    case Arithmetic::kSubtract: return Wrap(Bits(a) - Bits(b));
+    case Arithmetic::kMultiply: return Wrap(Bits(a) * Bits(b));
+    case Arithmetic::kDiv:
+      if (b == -1) return Wrap(0u - Bits(a));  // -2147483648 stays
+      return a / b;
+    case Arithmetic::kMod:
+      if (b == -1) return 0;  // kIntMin % -1 would trap
+      return a % b;
+  }
+  return 0;
+}
+
+bool IntegerRelation(Relation relation, int32_t a, int32_t b) {
+  return RelationHolds(relation, (a > b) - (a < b));
+}
+
+int32_t IntegerLogic(Logic logic, int32_t a, int32_t b, bool boolean) {
+  // On 0 and 1 the bitwise forms are the truth tables, and the result of a
+  // Boolean pair is again 0 or 1, so one formula serves both kinds.
+  uint32_t x = Bits(a);
+  uint32_t y = Bits(b);
+  uint32_t mask = boolean ? 1u : ~0u;
+  switch (logic) {
+    case Logic::kAnd: return Wrap(x & y);
+    case Logic::kOr: return Wrap(x | y);
+    case Logic::kNand: return Wrap(x & (~y & mask));
+    case Logic::kNor: return Wrap(x | (~y & mask));
+    default: return Wrap(x ^ y);
+  }
+}
+
 std::string OpAdd(Operands o, std::string_view left, std::string_view right) {
   ValueKind k = Prepare(o, &left, &right);
   if (k == ValueKind::kString) {
@@ -114,7 +148,7 @@ std::string OpAdd(Operands o, std::string_view left, std::string_view right) {
   if (k == ValueKind::kReal) {
     return FormatRealResult(o.left.realValue.value() + o.right.realValue.value());
   }
-  return FormatInteger(Wrap(Bits(o.left.intValue) + Bits(o.right.intValue)));
+  return FormatInteger(IntegerArithmetic(Arithmetic::kAdd, o.left.intValue, o.right.intValue));
 }
 
 std::string OpSubtract(Operands o, std::string_view left, std::string_view right) {
@@ -127,7 +161,8 @@ std::string OpSubtract(Operands o, std::string_view left, std::string_view right
   if (k == ValueKind::kReal) {
     return FormatRealResult(o.left.realValue.value() - o.right.realValue.value());
   }
-  return FormatInteger(Wrap(Bits(o.left.intValue) - Bits(o.right.intValue)));
+  return FormatInteger(
+      IntegerArithmetic(Arithmetic::kSubtract, o.left.intValue, o.right.intValue));
 }
 
 std::string OpMultiply(Operands o, std::string_view left, std::string_view right) {
@@ -136,7 +171,8 @@ std::string OpMultiply(Operands o, std::string_view left, std::string_view right
   if (k == ValueKind::kReal) {
     return FormatRealResult(o.left.realValue.value() * o.right.realValue.value());
   }
-  return FormatInteger(Wrap(Bits(o.left.intValue) * Bits(o.right.intValue)));
+  return FormatInteger(
+      IntegerArithmetic(Arithmetic::kMultiply, o.left.intValue, o.right.intValue));
 }
 
 std::string OpDivide(Operands o, std::string_view left, std::string_view right) {
@@ -151,8 +187,7 @@ std::string OpDiv(Operands o, std::string_view left, std::string_view right) {
   int32_t a = o.left.intValue;
   int32_t b = o.right.intValue;
   if (k == ValueKind::kString || b == 0) return "?";
-  if (b == -1) return FormatInteger(Wrap(0u - Bits(a)));  // -2147483648 stays
-  return FormatInteger(a / b);
+  return FormatInteger(IntegerArithmetic(Arithmetic::kDiv, a, b));
 }
 
 std::string OpMod(Operands o, std::string_view left, std::string_view right) {
@@ -160,14 +195,13 @@ std::string OpMod(Operands o, std::string_view left, std::string_view right) {
   int32_t a = o.left.intValue;
   int32_t b = o.right.intValue;
   if (k == ValueKind::kString || b == 0) return "?";
-  if (b == -1) return "0";  // kIntMin % -1 would trap
-  return FormatInteger(a % b);
+  return FormatInteger(IntegerArithmetic(Arithmetic::kMod, a, b));
 }
 
 std::string OpPower(Operands o, std::string_view base, std::string_view exponent) {
-  Read(&base, &o.left);
+  Read(o, &base, &o.left);
   if (o.left.kind == ValueKind::kString) return "?";
-  Read(&exponent, &o.right);
+  Read(o, &exponent, &o.right);
   Extended x = o.left.realValue.value();
   StoredReal r;
   switch (o.right.kind) {
@@ -183,7 +217,7 @@ std::string OpPower(Operands o, std::string_view base, std::string_view exponent
 }
 
 std::string OpNegate(Operands o, std::string_view operand) {
-  Read(&operand, &o.left);
+  Read(o, &operand, &o.left);
   switch (o.left.kind) {
     case ValueKind::kString:
       return SwapCase(operand, o.codePage);
@@ -204,36 +238,19 @@ std::string OpCompare(Operands o, std::string_view left, std::string_view right,
     return Truth(RealRelationHolds(n, o.left.realValue.value(),
                                    o.right.realValue.value()));
   }
-  int32_t a = o.left.intValue;
-  int32_t b = o.right.intValue;
-  return Truth(RelationHolds(n, (a > b) - (a < b)));
+  return Truth(IntegerRelation(n, o.left.intValue, o.right.intValue));
 }
 
 std::string OpLogical(Operands o, std::string_view left, std::string_view right, Logic n) {
   ValueKind k = Prepare(o, &left, &right);
   if (!IsInteger(k)) return "?";
-  // On 0 and 1 the bitwise forms are the truth tables, and the result of a
-  // Boolean pair is again 0 or 1, so one formula serves both kinds.
-  uint32_t a = Bits(o.left.intValue);
-  uint32_t b = Bits(o.right.intValue);
-  if (k == ValueKind::kBoolean) {
-    a = o.left.boolValue ? 1 : 0;
-    b = o.right.boolValue ? 1 : 0;
-  }
-  uint32_t mask = k == ValueKind::kBoolean ? 1u : ~0u;
-  uint32_t r = 0;
-  switch (n) {
-    case Logic::kAnd: r = a & b; break;
-    case Logic::kOr: r = a | b; break;
-    case Logic::kNand: r = a & (~b & mask); break;
-    case Logic::kNor: r = a | (~b & mask); break;
-    default: r = a ^ b; break;
-  }
-  return FormatInteger(Wrap(r));
+  // A Boolean's integer reading is its truth, 0 or 1.
+  return FormatInteger(
+      IntegerLogic(n, o.left.intValue, o.right.intValue, k == ValueKind::kBoolean));
 }
 
 std::string OpNot(Operands o, std::string_view operand) {
-  Read(&operand, &o.left);
+  Read(o, &operand, &o.left);
   switch (o.left.kind) {
     case ValueKind::kBoolean:
       return Truth(!o.left.boolValue);

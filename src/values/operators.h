@@ -1,5 +1,6 @@
-// The operators of the language.  Each classifies its operands afresh,
-// chooses the arithmetic by their common kind and returns the result text;
+// The operators of the language.  Each classifies its operands (or takes
+// the caller's readings of them), chooses the arithmetic by their common
+// kind and returns the result text;
 // none reports an error: a meaningless combination gives "?".  Tracing is
 // the caller's: the rule actions write an operator's trace before calling it.
 #ifndef VESK_VALUES_OPERATORS_H_
@@ -15,13 +16,16 @@
 namespace vesk {
 
 // The two records an operator reads its operands into: their kinds and
-// numbers only (ClassifyReadings); the operand texts stay with the caller,
-// whose views the operator uses.  The caller keeps the records from call to
-// call (the rule actions lend the session's operand records).
+// numbers only; the operand texts stay with the caller, whose views the
+// operator uses.  Unless `read` is set, the operator reads its operands
+// into the records (ClassifyReadings), which the caller lends it; with
+// `read` set, the caller has put the readings of the operand texts there
+// (it keeps them with the texts) and the operator only looks at them.
 struct Operands {
-  Value& left;
-  Value& right;
+  Readings& left;
+  Readings& right;
   CodePage codePage;  // of the text operators: "+" cuts, "-" matches, unary "-" maps case
+  bool read = false;
 };
 
 // The relations of the comparison operators, numbered as the traces show
@@ -43,6 +47,20 @@ enum class Logic : int {
   kNor = 3,
   kXor = 4,
 };
+
+// The arithmetic operators that stay in the integers when both operands
+// are Integer or Boolean.
+enum class Arithmetic { kAdd, kSubtract, kMultiply, kDiv, kMod };
+
+// What the operators compute for two operands whose common kind is Integer
+// or Boolean, from their integer readings: the number whose text they
+// answer.  Shared by the text operators below and by callers that keep
+// the readings of their values.  IntegerArithmetic wants a divisor other
+// than 0 for div and mod (their "?"); `boolean` tells IntegerLogic that
+// both operands are Boolean.
+int32_t IntegerArithmetic(Arithmetic op, int32_t a, int32_t b);
+bool IntegerRelation(Relation relation, int32_t a, int32_t b);
+int32_t IntegerLogic(Logic logic, int32_t a, int32_t b, bool boolean);
 
 // Arithmetic: "+", "-", "*", "/", "div", "mod", "^", "unary -".
 std::string OpAdd(Operands o, std::string_view left, std::string_view right);

@@ -557,12 +557,22 @@ ValueKind KindOf(std::string_view text) {
   return v.kind;
 }
 
+size_t WriteInteger(char* out, int32_t n) {
+  char* p = out;
+  if (n < 0) *p++ = '-';
+  p = WriteDigits(p, n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n));
+  return static_cast<size_t>(p - out);
+}
+
 std::string FormatInteger(int32_t n) {
   char buffer[16] = {};
-  char* out = buffer;
-  if (n < 0) *out++ = '-';
-  out = WriteDigits(out, n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n));
-  return ShortString(buffer, static_cast<size_t>(out - buffer));
+  return ShortString(buffer, WriteInteger(buffer, n));
+}
+
+Readings IntegerReadings(int32_t n) {
+  Readings r;
+  SetInteger(n, StoredReal::OfInteger(n), &r);
+  return r;
 }
 
 namespace {

@@ -71,6 +71,13 @@ bool ReadInteger(std::string_view text, int32_t* result);
 bool ReadReal(std::string_view text, StoredReal* result);
 
 std::string FormatInteger(int32_t n);
+// Room for FormatInteger's longest text, "-2147483648".
+inline constexpr size_t kIntegerDigits = 11;
+// FormatInteger's text written into `out`; answers its length.
+size_t WriteInteger(char* out, int32_t n);
+// The readings Classify gives FormatInteger(n), without reading the text:
+// Boolean for 0 and 1, else Integer.
+Readings IntegerReadings(int32_t n);
 // Fixed notation with 6 decimals after 18 significant digits (the rest
 // written as zeros), rounded half away from zero at the sixth decimal;
 // trailing zeros and point removed, "-0" made "0".  From 1e36 on the
