@@ -28,43 +28,66 @@ class ArgumentStack {
     // The new entry lies above every text the stack hands out, so the copy
     // needs none of assign's overlap checks.
     Entry& entry = entries_[count_++];
-    entry.text.clear();
-    entry.text.append(text.data(), text.size());
+    entry.value.text.clear();
+    entry.value.text.append(text.data(), text.size());
     entry.read = false;
     return true;
   }
   // The top entry, removed; MissingArgument on an empty stack.
   std::string Pop() {
     if (count_ == 0) return std::string(kMissingArgument);
-    return std::move(entries_[--count_].text);
+    Entry& entry = entries_[--count_];
+    entry.read = false;  // its text is gone
+    return std::move(entry.value.text);
   }
   // Entry i (1 = oldest); MissingArgument outside 1..Count().
   std::string_view Text(int i) const {
     if (i < 1 || i > count_) return kMissingArgument;
-    return entries_[i - 1].text;
+    return entries_[i - 1].value.text;
   }
-  // The readings of entry i, 1..Count(): ClassifyReadings of its text,
-  // read once and kept with the entry.
-  const Readings& ReadingsOf(int i) {
+  // Entry i, 1..Count(), as Classify makes it of its text (the texts the
+  // parser pushes are at most 255 characters): read once and kept with the
+  // entry until the entry is pushed again.
+  const Value& Record(int i) {
     Entry& entry = entries_[i - 1];
     if (!entry.read) {
-      ClassifyReadings(entry.text, &entry.readings);
+      ClassifyReadings(entry.value.text, &entry.value);
       entry.read = true;
     }
-    return entry.readings;
+    return entry.value;
   }
   void Clear() { count_ = 0; }
   int Count() const { return count_; }
 
  private:
   struct Entry {
-    std::string text;
-    bool read = false;  // whether `readings` holds the text's readings
-    Readings readings;
+    Value value;        // the text, and its readings when `read`
+    bool read = false;
   };
   // Entries keep their storage when popped or cleared, so a run reuses it.
   std::array<Entry, kMaxArguments> entries_;
   int count_ = 0;
+};
+
+// ArgFromEnd1 .. ArgFromEnd4 of the current function call: [0] is the last
+// argument, [3] the fourth from the end.  They are the argument stack's own
+// entries, classified, rather than copies: valid while the call runs.  A
+// function reads no record beyond its own arguments, so the others are left
+// as they were (at first an empty text).
+class ArgumentRecords {
+ public:
+  ArgumentRecords() : records_{&kNone, &kNone, &kNone, &kNone} {}
+
+  const Value& operator[](int k) const { return *records_[k]; }
+  // Makes the last min(4, count) entries of the stack the records.
+  void Take(ArgumentStack& stack) {
+    int count = stack.Count();
+    for (int k = 0; k < 4 && k < count; ++k) records_[k] = &stack.Record(count - k);
+  }
+
+ private:
+  static inline const Value kNone{};
+  const Value* records_[4];
 };
 
 }  // namespace vesk

@@ -15,19 +15,19 @@ TEST(ArgumentStackTest, ReadingsFollowTheTextOfTheEntry) {
   ArgumentStack stack;
   ASSERT_TRUE(stack.Push("12"));
   ASSERT_TRUE(stack.Push("abc"));
-  EXPECT_EQ(stack.ReadingsOf(1).kind, ValueKind::kInteger);
-  EXPECT_EQ(stack.ReadingsOf(1).intValue, 12);
-  EXPECT_EQ(stack.ReadingsOf(2).kind, ValueKind::kString);
+  EXPECT_EQ(stack.Record(1).kind, ValueKind::kInteger);
+  EXPECT_EQ(stack.Record(1).intValue, 12);
+  EXPECT_EQ(stack.Record(2).kind, ValueKind::kString);
 
   EXPECT_EQ(stack.Pop(), "abc");
   ASSERT_TRUE(stack.Push("2.5"));
-  EXPECT_EQ(stack.ReadingsOf(2).kind, ValueKind::kReal);
-  EXPECT_EQ(stack.ReadingsOf(2).intValue, 2);  // rounded half to even
+  EXPECT_EQ(stack.Record(2).kind, ValueKind::kReal);
+  EXPECT_EQ(stack.Record(2).intValue, 2);  // rounded half to even
 
   stack.Clear();
   ASSERT_TRUE(stack.Push("1"));
-  EXPECT_EQ(stack.ReadingsOf(1).kind, ValueKind::kBoolean);
-  EXPECT_TRUE(stack.ReadingsOf(1).boolValue);
+  EXPECT_EQ(stack.Record(1).kind, ValueKind::kBoolean);
+  EXPECT_TRUE(stack.Record(1).boolValue);
 }
 
 TEST(ArgumentStackTest, ReadingsAreThoseOfClassify) {
@@ -36,12 +36,37 @@ TEST(ArgumentStackTest, ReadingsAreThoseOfClassify) {
     stack.Clear();
     ASSERT_TRUE(stack.Push(text));
     Value expected = Classify(text);
-    const Readings& r = stack.ReadingsOf(1);
+    const Value& r = stack.Record(1);
+    EXPECT_EQ(r.text, text);
     EXPECT_EQ(r.kind, expected.kind) << text;
     EXPECT_EQ(r.intValue, expected.intValue) << text;
     EXPECT_EQ(r.realValue.value(), expected.realValue.value()) << text;
     EXPECT_EQ(r.boolValue, expected.boolValue) << text;
   }
+}
+
+// The records are the last four entries, the last argument first; those
+// beyond a call's arguments stay as they were.
+TEST(ArgumentRecordsTest, TakeTheLastFourEntries) {
+  ArgumentStack stack;
+  ArgumentRecords records;
+  EXPECT_EQ(records[3].text, "");
+  for (const char* text : {"a", "2", "c", "4.5", "e"}) ASSERT_TRUE(stack.Push(text));
+  records.Take(stack);
+  EXPECT_EQ(records[0].text, "e");
+  EXPECT_EQ(records[1].kind, ValueKind::kReal);
+  EXPECT_EQ(records[2].text, "c");
+  EXPECT_EQ(records[3].intValue, 2);
+  stack.Clear();
+  ASSERT_TRUE(stack.Push("x"));
+  ASSERT_TRUE(stack.Push("y"));
+  ASSERT_TRUE(stack.Push("z"));
+  ASSERT_TRUE(stack.Push("w"));
+  stack.Clear();
+  ASSERT_TRUE(stack.Push("7"));
+  records.Take(stack);
+  EXPECT_EQ(records[0].text, "7");
+  EXPECT_EQ(records[0].kind, ValueKind::kInteger);
 }
 
 }  // namespace

@@ -50,10 +50,8 @@ struct Session {
   // The texts on the parser's value stack; reused from statement to
   // statement.
   TextPool parserTexts;
-  // ArgFromEnd1 .. ArgFromEnd4 of the current function call: argFromEnd[0]
-  // holds the last argument, argFromEnd[3] the fourth from the end.  A
-  // function reads no record beyond its own arguments.
-  Value argFromEnd[4];
+  // ArgFromEnd1 .. ArgFromEnd4 of the current function call.
+  ArgumentRecords argFromEnd;
 
   // The pseudo-random generator shared by RANDOM and UNIQUE.
   uint32_t randomSeed = 0;

@@ -64,7 +64,7 @@ bool CheckArguments(Session& s, int code) {
     if (letter == 's') continue;  // takes every kind: no need to classify
     // Only the kind matters here: a refused call must leave ArgFromEnd1..4
     // as they were.
-    if (!Accepts(letter, s.arguments.ReadingsOf(i).kind)) return false;
+    if (!Accepts(letter, s.arguments.Record(i).kind)) return false;
   }
   return true;
 }
@@ -74,16 +74,7 @@ std::string EvaluateFunction(Session& s, int code) {
   // F() pushes one empty argument: it counts as a call without arguments.
   if (s.arguments.Count() == 1 && s.arguments.Text(1).empty()) s.arguments.Clear();
   if (!CheckArguments(s, code)) return "?";
-  int count = s.arguments.Count();
-  for (int k = 0; k < 4 && k < count; ++k) {
-    // What Classify would make of the text: its copy and its readings,
-    // which the stack reads once (the check above may have read them).
-    Value& record = s.argFromEnd[k];
-    std::string_view text = s.arguments.Text(count - k);
-    record.text.clear();  // the record is no argument's text: no overlap
-    record.text.append(text.data(), text.size());
-    static_cast<Readings&>(record) = s.arguments.ReadingsOf(count - k);
-  }
+  s.argFromEnd.Take(s.arguments);
   std::string result = RunStep(s, code);
   CutText(&result, s.codePage);
   s.arguments.Clear();

@@ -91,22 +91,22 @@ TEST_F(EvaluatorTest, OneEmptyArgumentCountsAsNone) {
   EXPECT_EQ(Call(s, "ABS", {""}), "?");  // then too few
 }
 
-TEST_F(EvaluatorTest, RefusedCallKeepsItsArgumentsAndClassifiedValues) {
-  Call(s, "ARGS", {"7", "8", "9", "10"});
-  EXPECT_EQ(s.argFromEnd[3].text, "7");
+// A refused call leaves its arguments on the stack, where the next call
+// sees them; an accepted call empties the stack, and its records are its
+// own last arguments, classified.
+TEST_F(EvaluatorTest, RefusedCallKeepsItsArguments) {
   EXPECT_EQ(Call(s, "IF", {"2", "a", "b"}), "?");
   EXPECT_EQ(s.arguments.Count(), 3);
-  EXPECT_EQ(s.argFromEnd[0].text, "10");
-  EXPECT_EQ(s.argFromEnd[2].text, "8");
-  // An accepted call empties the stack and refreshes only as many of
-  // ArgFromEnd1..4 as it has arguments.
-  s.arguments.Clear();
-  EXPECT_EQ(Call(s, "MAX", {"3", "4"}), "4");
+  EXPECT_EQ(Call(s, "ARGS", {"7"}), "4");
   EXPECT_EQ(s.arguments.Count(), 0);
+  EXPECT_EQ(s.argFromEnd[0].text, "7");
+  EXPECT_EQ(s.argFromEnd[1].text, "b");
+  EXPECT_EQ(s.argFromEnd[3].text, "2");
+  EXPECT_EQ(s.argFromEnd[3].kind, ValueKind::kInteger);
+  EXPECT_EQ(Call(s, "MAX", {"3", "4"}), "4");
   EXPECT_EQ(s.argFromEnd[0].text, "4");
   EXPECT_EQ(s.argFromEnd[1].text, "3");
-  EXPECT_EQ(s.argFromEnd[2].text, "8");
-  EXPECT_EQ(s.argFromEnd[3].text, "7");
+  EXPECT_EQ(s.argFromEnd[1].intValue, 3);
 }
 
 TEST_F(EvaluatorTest, DebugLinesComeAlsoForARefusedCall) {

@@ -82,7 +82,7 @@ std::string TypeOf(Session& s) {
 }  // namespace
 
 std::string EvaluateLists(Session& s, int code) {
-  const Value* a = s.argFromEnd;  // a[0] is the last argument
+  const ArgumentRecords& a = s.argFromEnd;  // a[0] is the last argument
   switch (code) {
     case kIf:  // c, then, else: the condition is the third from the end
       return a[2].intValue == 1 ? a[1].text : a[0].text;

@@ -52,7 +52,7 @@ Outcome RunWith(int (*parse)(Session&), std::string_view statement) {
   o.console = f.platform.console;
   o.output = f.platform.output;
   o.master = f.platform.MasterBytes();
-  for (const Value& v : s.argFromEnd) o.lastArguments += v.text + "|";
+  for (int k = 0; k < 4; ++k) o.lastArguments += s.argFromEnd[k].text + "|";
   o.pendingArguments = s.arguments.Count();
   return o;
 }
