@@ -65,6 +65,11 @@ bool CheckArguments(Session& s, int code);
 // Contact Velmo" (a fault of the program, never of a statement).
 [[noreturn]] void UnknownFunctionCode(Session& s);
 
+// Whether a call of the function can change nothing but the argument stack
+// and ArgFromEnd1..4, and writes nothing, when the -* traces are off: the
+// maths but RANDOM and RND, the text functions and the list functions.
+bool FreeOfEffects(int code);
+
 // The family evaluators: each runs the step of one of its codes after the
 // arguments were checked and ArgFromEnd1..4 classified.
 std::string EvaluateMath(Session& s, int code);

@@ -62,6 +62,8 @@ class RuleActions {
   // arglist: arg | arglist "," arg.  A 65th pending argument ends the
   // program with "Stack overflow: too many function arguments".
   void Push(int argument);
+  // Push without the end: false, and nothing pushed, for a 65th argument.
+  bool TryPush(int argument) { return s_.arguments.Push(texts_[argument]); }
   // arg: (empty).
   int EmptyText();
 

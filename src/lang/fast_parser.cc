@@ -7,16 +7,26 @@
 //   prefix    := NOT prefix | "-" prefix | TEXT [TEXT] | "(" expr ")"
 //              | FUNCTION [ "(" arg { "," arg } ")" ],  arg := (empty) | expr
 //
-// It takes the tokens from the scanner as it goes and writes down the
-// actions in the order the grammar runs them (postfix order), running none;
-// only when the statement has turned out well formed to its end are the
-// actions run, one after the other, on a stack of text handles.
+// It takes the tokens from the scanner as it goes and hands on the actions
+// in the order the grammar runs them (postfix order) to one of two sinks:
+//
+//   Evaluation  runs each action at once.  It admits only actions whose
+//               effects stay inside the parser's own state (its texts, the
+//               argument stack, the call records): operators and calls of
+//               functions that touch nothing else, with the -* traces off.
+//               The statement's own action (assignment, deletion, query)
+//               comes last, once the statement has turned out well formed.
+//               A statement it does not admit is begun again with:
+//   Recording   writes the actions down, running none; only when the
+//               statement has turned out well formed to its end are they
+//               run, one after the other, on a stack of text handles.
 #include "lang/fast_parser.h"
 
 #include <array>
 #include <cstdint>
 
 #include "core/session.h"
+#include "functions/function_table.h"
 #include "lang/actions.h"
 #include "lang/scanner.h"
 
@@ -71,15 +81,93 @@ constexpr std::array<uint8_t, kLastToken + 1> kLevels = MakeLevels();
 // Every token the scanner answers lies in 0..kLastToken.
 int LevelOf(int token) { return kLevels[static_cast<size_t>(token)]; }
 
-// Reads the statement and writes down its steps; false on the first token
-// that does not fit.  Operator precedence without recursion: pending
-// operators, prefix operators and open brackets wait on a stack until the
-// token that ends their operand.
+// Writes the steps down.
+class Recording {
+ public:
+  static constexpr bool kRefuses = false;
+
+  explicit Recording(Step* steps) : steps_(steps) {}
+
+  bool Admits(int /*code*/) const { return true; }
+  bool Do(Act act, int arg) {
+    steps_[count_++] = Step{act, arg};
+    return true;
+  }
+  size_t StepCount() const { return count_; }
+
+ private:
+  Step* steps_;
+  size_t count_ = 0;
+};
+
+// Runs one step on a stack of text handles.
+class Machine {
+ public:
+  explicit Machine(RuleActions& act) : act_(act) {}
+
+  int Pop() { return stack_[--top_]; }
+
+  void Run(Act act, int arg) {
+    switch (act) {
+      case Act::kText: stack_[top_++] = arg; break;
+      case Act::kJoin:
+        --top_;
+        stack_[top_ - 1] = act_.Join(stack_[top_ - 1], stack_[top_]);
+        break;
+      case Act::kNot: stack_[top_ - 1] = act_.Not(stack_[top_ - 1]); break;
+      case Act::kNegate: stack_[top_ - 1] = act_.Negate(stack_[top_ - 1]); break;
+      case Act::kOperator:
+        --top_;
+        stack_[top_ - 1] = act_.Operate(arg, stack_[top_ - 1], stack_[top_]);
+        break;
+      case Act::kEmpty: stack_[top_++] = act_.EmptyText(); break;
+      case Act::kPush: act_.Push(stack_[--top_]); break;
+      case Act::kCall: stack_[top_++] = act_.Call(arg); break;
+      case Act::kAssign:
+        top_ -= 2;
+        act_.Assign(stack_[top_], stack_[top_ + 1]);
+        break;
+      case Act::kDelete: act_.Delete(stack_[--top_]); break;
+      case Act::kQuery: act_.Query(stack_[--top_]); break;
+    }
+  }
+
+ private:
+  RuleActions& act_;
+  std::array<int, kMaxSteps> stack_;
+  size_t top_ = 0;  // entries in use
+};
+
+// Runs each step at once.  Admits only calls without effects outside the
+// parser's state, and refuses an argument beyond the stack's 64, so that a
+// refused statement has changed nothing that the recorded run will not set
+// anew (which then stops the program at that argument, with its message).
+class Evaluation {
+ public:
+  static constexpr bool kRefuses = true;
+
+  explicit Evaluation(RuleActions& act) : act_(act), machine_(act) {}
+
+  bool Admits(int code) const { return FreeOfEffects(code); }
+  bool Do(Act act, int arg) {
+    if (act == Act::kPush) return act_.TryPush(machine_.Pop());
+    machine_.Run(act, arg);
+    return true;
+  }
+
+ private:
+  RuleActions& act_;
+  Machine machine_;
+};
+
+// Reads the statement and hands its steps to the sink; false on the first
+// token that does not fit or a step the sink refuses.  Operator precedence
+// without recursion: pending operators, prefix operators and open brackets
+// wait on a stack until the token that ends their operand.
+template <class Sink>
 class Compiler {
  public:
-  Compiler(Scanner* scanner, Step* steps) : scanner_(scanner), steps_(steps) {}
-
-  size_t StepCount() const { return count_; }
+  Compiler(Scanner* scanner, Sink* sink) : scanner_(scanner), sink_(sink) {}
 
   bool Statement() {
     Take();
@@ -128,6 +216,7 @@ class Compiler {
           break;
         case kTokenFunction: {
           int code = value_;
+          if (!sink_->Admits(code)) return false;
           Take();
           if (token_ != '(') {
             Emit(Act::kCall, code);
@@ -208,15 +297,23 @@ class Compiler {
     }
   }
 
-  // Moves to the next token.  A token too long for the scanner, and more
-  // tokens than the steps can hold, end the statement as an error.
+  // Moves to the next token.  A token too long for the scanner, more
+  // tokens than the steps can hold, and a step the sink has refused end the
+  // statement as an error.
   void Take() {
-    token_ = ++taken_ > kMaxTokens ? kTokenOverflow : scanner_->TryNext(&value_);
+    bool stop = ++taken_ > kMaxTokens;
+    if constexpr (Sink::kRefuses) stop = stop || refused_;
+    token_ = stop ? kTokenOverflow : scanner_->TryNext(&value_);
   }
 
+  // The next action; none after a refused one (the next token then ends
+  // the statement).
   bool Emit(Act act, int arg = 0) {
-    steps_[count_++] = Step{act, arg};
-    return true;
+    if constexpr (Sink::kRefuses) {
+      if (refused_) return false;
+    }
+    if (!sink_->Do(act, arg)) refused_ = true;
+    return !refused_;
   }
 
   void Hold(Wait wait, uint8_t level, int arg) { stack_[held_++] = Pending{wait, level, arg}; }
@@ -238,8 +335,8 @@ class Compiler {
   }
 
   Scanner* scanner_;
-  Step* steps_;
-  size_t count_ = 0;
+  Sink* sink_;
+  bool refused_ = false;
   size_t taken_ = 0;
   int token_ = kTokenEnd;
   int value_ = 0;
@@ -247,45 +344,28 @@ class Compiler {
   size_t held_ = 0;
 };
 
-// Runs the steps of a well-formed statement.
-void Run(RuleActions& act, const Step* steps, size_t count) {
-  std::array<int, kMaxSteps> stack;
-  size_t top = 0;  // entries in use
-  for (size_t i = 0; i < count; ++i) {
-    const Step& step = steps[i];
-    switch (step.act) {
-      case Act::kText: stack[top++] = step.arg; break;
-      case Act::kJoin:
-        --top;
-        stack[top - 1] = act.Join(stack[top - 1], stack[top]);
-        break;
-      case Act::kNot: stack[top - 1] = act.Not(stack[top - 1]); break;
-      case Act::kNegate: stack[top - 1] = act.Negate(stack[top - 1]); break;
-      case Act::kOperator:
-        --top;
-        stack[top - 1] = act.Operate(step.arg, stack[top - 1], stack[top]);
-        break;
-      case Act::kEmpty: stack[top++] = act.EmptyText(); break;
-      case Act::kPush: act.Push(stack[--top]); break;
-      case Act::kCall: stack[top++] = act.Call(step.arg); break;
-      case Act::kAssign:
-        top -= 2;
-        act.Assign(stack[top], stack[top + 1]);
-        break;
-      case Act::kDelete: act.Delete(stack[--top]); break;
-      case Act::kQuery: act.Query(stack[--top]); break;
-    }
-  }
-}
-
 }  // namespace
 
 bool ParseWellFormed(Session& s) {
-  RuleActions act(s);  // forgets the texts of the previous statement
+  // At once, when nothing done on the way can be seen should the statement
+  // not fit: no traces, and no arguments pending from before, so that the
+  // stack can simply be emptied again.
+  if (!s.Tracing() && s.arguments.Count() == 0) {
+    ArgumentRecords records = s.argFromEnd;
+    RuleActions act(s);  // forgets the texts of the previous statement
+    Evaluation evaluation(act);
+    Compiler<Evaluation> compiler(&act.scanner(), &evaluation);
+    if (compiler.Statement()) return true;
+    s.arguments.Clear();
+    s.argFromEnd = records;
+  }
+  RuleActions act(s);
   std::array<Step, kMaxSteps> steps;
-  Compiler compiler(&act.scanner(), steps.data());
+  Recording recording(steps.data());
+  Compiler<Recording> compiler(&act.scanner(), &recording);
   if (!compiler.Statement()) return false;
-  Run(act, steps.data(), compiler.StepCount());
+  Machine machine(act);
+  for (size_t i = 0; i < recording.StepCount(); ++i) machine.Run(steps[i].act, steps[i].arg);
   return true;
 }
 

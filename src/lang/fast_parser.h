@@ -5,12 +5,13 @@
 // the tokens it reads, and so where a syntax error stops the evaluation.
 // For a statement without an error every parser of the grammar runs the
 // same actions in the same order: the postfix order of the operations.
-// The fast path therefore reads the whole statement first, writing its
-// actions down without running any; only a statement that is well formed
-// throughout then has them run.  Everything else (a syntax error, a token
-// too long for the scanner, more tokens than a statement line holds) is
-// left to the table-driven parser, which starts again from the statement's
-// first character, so errors keep their exact place and messages.
+// The fast path therefore runs a statement's actions only where nothing
+// they do can be seen before the statement has turned out well formed
+// throughout, and otherwise writes them down first, to run them only then.
+// Everything else (a syntax error, a token too long for the scanner, more
+// tokens than a statement line holds) is left to the table-driven parser,
+// which starts again from the statement's first character, so errors keep
+// their exact place and messages.
 #ifndef VESK_LANG_FAST_PARSER_H_
 #define VESK_LANG_FAST_PARSER_H_
 
@@ -19,7 +20,7 @@ namespace vesk {
 struct Session;
 
 // Evaluates s.statementText when it is well formed and answers true; false,
-// having done nothing at all, when it is not.
+// having done nothing that can be seen, when it is not.
 bool ParseWellFormed(Session& s);
 
 }  // namespace vesk

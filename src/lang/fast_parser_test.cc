@@ -33,13 +33,14 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
             << (o.exitCode ? std::to_string(*o.exitCode) : "none");
 }
 
-// Runs one statement through `parse` on a fresh machine with the -* traces
-// on, results printed and stored.
-Outcome RunWith(int (*parse)(Session&), std::string_view statement) {
+// Runs one statement through `parse` on a fresh machine, results printed
+// and stored, with the -* traces on or off (without them, the fast path
+// evaluates at once what it can).
+Outcome RunWith(int (*parse)(Session&), std::string_view statement, bool traces = true) {
   FakeSession f;
   f.platform.SetMasterEnvironment(std::string_view("PATH=C:\\DOS\0\0", 13), 256);
   Session& s = f.session;
-  s.messages.EnableDebugLines();
+  if (traces) s.messages.EnableDebugLines();
   Options options;
   options.optPrint = true;
   AssignmentEnd end(s, options);
@@ -98,11 +99,25 @@ TEST(FastParser, EvaluatesWellFormedStatementsAsTheTablesDo) {
       "X = MAX(1, 'a')",  // refused: its arguments stay pending
       "\"quoted\" = 1",
       "X = MAX(1, (2), -(3), ARGS(,), (4) + LEN(5)) - -MIN(6, not 7)",
+      // Calls with effects beyond the parser wait until the statement has
+      // turned out well formed: the seed, the clock, the console.
+      "X = MAX(1, 2) + RANDOM(100) + RND(7) * LEN(abc)",
+      "X = UPCASE(a) + DATE",
+      "X = IF(1, LEN(a), GETKEY) + 1",
   };
   for (const char* statement : statements) {
     EXPECT_TRUE(TakesFastPath(statement)) << statement;
-    EXPECT_EQ(RunWith(yyparse, statement), RunWith(ParseWithTables, statement)) << statement;
+    for (bool traces : {true, false}) {
+      EXPECT_EQ(RunWith(yyparse, statement, traces), RunWith(ParseWithTables, statement, traces))
+          << statement;
+    }
   }
+  // The 65th argument stops the program with its message, as in the tables.
+  std::string many = "X = MAX(0";
+  for (int i = 1; i <= 64; ++i) many += "," + std::to_string(i);
+  many += ")";
+  EXPECT_EQ(RunWith(yyparse, many, false), RunWith(ParseWithTables, many, false));
+  EXPECT_NE(RunWith(yyparse, many, false).exitCode, std::nullopt);
   const std::string deep = "X = " + std::string(120, '(') + "-1" + std::string(120, ')') + " * 2";
   EXPECT_TRUE(TakesFastPath(deep));
   EXPECT_EQ(RunWith(yyparse, deep), RunWith(ParseWithTables, deep));
@@ -142,6 +157,32 @@ TEST(FastParser, LeavesEverythingElseUntouched) {
     EXPECT_EQ(s.arguments.Count(), 1) << statement;
     // ... and the whole parser still answers as the tables do.
     EXPECT_EQ(RunWith(yyparse, statement), RunWith(ParseWithTables, statement)) << statement;
+  }
+}
+
+// Without traces and pending arguments the fast path runs what it may at
+// once; a statement that then does not fit leaves no argument pending and
+// nothing written, and the tables answer it as before.
+TEST(FastParser, EvaluatesAtOnceOnlyWhatLeavesNoTrace) {
+  const std::string statements[] = {
+      "X = LEN(abc) + )", "X = MAX(1, 2, UPCASE(a)", "X = MAX(1, 2) MIN(3)",
+      "X = IF(1, a, b) + GETKEY + )", "X = RANDOM(9) +", "X = 1 + 2 * (3",
+      "X = MAX(1, 'a') 7",  // a refused call, then the error
+  };
+  for (const std::string& statement : statements) {
+    FakeSession f;
+    Session& s = f.session;
+    s.statementText = statement;
+    bool taken = true;
+    EXPECT_EQ(ExitCodeOf([&] { taken = ParseWellFormed(s); }), std::nullopt) << statement;
+    EXPECT_FALSE(taken) << statement;
+    s.messages.Console().Flush();
+    s.messages.Output().Flush();
+    EXPECT_EQ(f.platform.console, "") << statement;
+    EXPECT_EQ(f.platform.output, "") << statement;
+    EXPECT_EQ(s.arguments.Count(), 0) << statement;
+    EXPECT_EQ(RunWith(yyparse, statement, false), RunWith(ParseWithTables, statement, false))
+        << statement;
   }
 }
 
