@@ -84,8 +84,6 @@ int LevelOf(int token) { return kLevels[static_cast<size_t>(token)]; }
 // Writes the steps down.
 class Recording {
  public:
-  static constexpr bool kRefuses = false;
-
   explicit Recording(Step* steps) : steps_(steps) {}
 
   bool Admits(int /*code*/) const { return true; }
@@ -139,13 +137,12 @@ class Machine {
 };
 
 // Runs each step at once.  Admits only calls without effects outside the
-// parser's state, and refuses an argument beyond the stack's 64, so that a
-// refused statement has changed nothing that the recorded run will not set
-// anew (which then stops the program at that argument, with its message).
+// parser's state, and refuses an argument beyond the stack's 64 (the
+// recorded run then stops the program there, with its message).  What a
+// statement that does not fit leaves behind, ParseWellFormed undoes: the
+// pending arguments and the call records.
 class Evaluation {
  public:
-  static constexpr bool kRefuses = true;
-
   explicit Evaluation(RuleActions& act) : act_(act), machine_(act) {}
 
   bool Admits(int code) const { return FreeOfEffects(code); }
@@ -297,23 +294,18 @@ class Compiler {
     }
   }
 
-  // Moves to the next token.  A token too long for the scanner, more
-  // tokens than the steps can hold, and a step the sink has refused end the
-  // statement as an error.
+  // Moves to the next token.  A token too long for the scanner, and more
+  // tokens than the steps can hold, end the statement as an error.
   void Take() {
-    bool stop = ++taken_ > kMaxTokens;
-    if constexpr (Sink::kRefuses) stop = stop || refused_;
-    token_ = stop ? kTokenOverflow : scanner_->TryNext(&value_);
+    token_ = ++taken_ > kMaxTokens ? kTokenOverflow : scanner_->TryNext(&value_);
   }
 
-  // The next action; none after a refused one (the next token then ends
-  // the statement).
+  // The next action.  One the sink refuses ends the statement at the next
+  // token, as if the statement held too many; the few actions before it
+  // stay inside the parser's state like every action the sink admits.
   bool Emit(Act act, int arg = 0) {
-    if constexpr (Sink::kRefuses) {
-      if (refused_) return false;
-    }
-    if (!sink_->Do(act, arg)) refused_ = true;
-    return !refused_;
+    if (!sink_->Do(act, arg)) taken_ = kMaxTokens;
+    return true;
   }
 
   void Hold(Wait wait, uint8_t level, int arg) { stack_[held_++] = Pending{wait, level, arg}; }
@@ -336,7 +328,6 @@ class Compiler {
 
   Scanner* scanner_;
   Sink* sink_;
-  bool refused_ = false;
   size_t taken_ = 0;
   int token_ = kTokenEnd;
   int value_ = 0;
