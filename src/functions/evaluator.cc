@@ -41,16 +41,6 @@ std::string RunStep(Session& s, int code) {
 
 }  // namespace
 
-bool FreeOfEffects(int code) {
-  if (code < 1 || code > kFunctionCount) return false;
-  switch (FunctionAt(code).family) {
-    case Family::kMath: return code != kRandom && code != kRnd;  // they move the seed
-    case Family::kStrings:
-    case Family::kLists: return true;
-    default: return false;
-  }
-}
-
 void UnknownFunctionCode(Session& s) { s.Fail("Unknown function code. Contact Velmo"); }
 
 bool CheckArguments(Session& s, int code) {

@@ -135,4 +135,20 @@ TEST_F(EvaluatorTest, UnknownCodeEndsTheProgram) {
 }
 
 }  // namespace
+// Only calls that change nothing but the argument stack and the records
+// may run before a statement has turned out well formed.
+TEST(FreeOfEffectsTest, MathsTextsAndListsButTheRandomNumbers) {
+  for (const char* name : {"SQRT", "PI", "LEN", "UPCASE", "MAX", "IF", "TYPE", "EVEN"}) {
+    EXPECT_TRUE(FreeOfEffects(FindFunction(name))) << name;
+  }
+  for (const char* name : {"RANDOM", "RND", "GETKEY", "GETSTR", "DATE", "FILEDATE", "FILES",
+                           "ENVUSED", "BUFFERS", "UNIQUE"}) {
+    int code = FindFunction(name);
+    ASSERT_NE(code, 0) << name;
+    EXPECT_FALSE(FreeOfEffects(code)) << name;
+  }
+  EXPECT_FALSE(FreeOfEffects(0));
+  EXPECT_FALSE(FreeOfEffects(kFunctionCount + 1));
+}
+
 }  // namespace vesk

@@ -6,13 +6,6 @@ namespace vesk {
 
 namespace {
 
-constexpr FunctionEntry kFunctionTable[kFunctionCount] = {
-#define VESK_FUNCTION_ENTRY(name, code, mina, maxa, atyp, family) \
-  {#name, mina, maxa, atyp, Family::family},
-    VESK_FUNCTIONS(VESK_FUNCTION_ENTRY)
-#undef VESK_FUNCTION_ENTRY
-};
-
 // FindFunction hashes the upper-cased word into a table of 1024 slots made
 // from the list at compile time; a slot holds a code or 0 (free), and a
 // name that finds its slot taken goes into the next free one.  With 158
@@ -82,8 +75,6 @@ static_assert(kFunctionCount < 256, "codes must fit the slots");
 static_assert(kNameSlots.longestProbe <= 2, "the name hash has grown crowded");
 
 }  // namespace
-
-const FunctionEntry& FunctionAt(int code) { return kFunctionTable[code - 1]; }
 
 int FindFunction(std::string_view word) {
   // Names are 1 to 9 capital ASCII letters: any other word (numbers, paths,

@@ -46,8 +46,32 @@ enum FunctionCode : int {
 
 inline constexpr int kFunctionCount = kFunctionEnd - 1;
 
+inline constexpr FunctionEntry kFunctionTable[kFunctionCount] = {
+#define VESK_FUNCTION_ENTRY(name, code, mina, maxa, atyp, family) \
+  {#name, mina, maxa, atyp, Family::family},
+    VESK_FUNCTIONS(VESK_FUNCTION_ENTRY)
+#undef VESK_FUNCTION_ENTRY
+};
+
 // Entry of a code 1..158.
-const FunctionEntry& FunctionAt(int code);
+inline const FunctionEntry& FunctionAt(int code) { return kFunctionTable[code - 1]; }
+
+// Whether a call of the function can change nothing but the argument stack
+// and ArgFromEnd1..4, and writes nothing, when the -* traces are off: the
+// maths but RANDOM and RND (they move the seed), the text functions and the
+// list functions.  By code, 0 included.
+inline constexpr bool kFreeOfEffects[kFunctionCount + 1] = {
+    false,
+#define VESK_FREE_OF_EFFECTS(name, code, mina, maxa, atyp, family)                 \
+  Family::family == Family::kMath ? k##code != kRandom && k##code != kRnd \
+                                  : Family::family == Family::kStrings ||   \
+                                        Family::family == Family::kLists,
+    VESK_FUNCTIONS(VESK_FREE_OF_EFFECTS)
+#undef VESK_FREE_OF_EFFECTS
+};
+inline bool FreeOfEffects(int code) {
+  return code >= 0 && code <= kFunctionCount && kFreeOfEffects[code];
+}
 
 // The code of a word (any case), 0 when it names no function.
 int FindFunction(std::string_view word);
@@ -64,11 +88,6 @@ bool CheckArguments(Session& s, int code);
 // Ends the program for a code that no step knows: "Unknown function code.
 // Contact Velmo" (a fault of the program, never of a statement).
 [[noreturn]] void UnknownFunctionCode(Session& s);
-
-// Whether a call of the function can change nothing but the argument stack
-// and ArgFromEnd1..4, and writes nothing, when the -* traces are off: the
-// maths but RANDOM and RND, the text functions and the list functions.
-bool FreeOfEffects(int code);
 
 // The family evaluators: each runs the step of one of its codes after the
 // arguments were checked and ArgFromEnd1..4 classified.
