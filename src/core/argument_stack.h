@@ -51,7 +51,7 @@ class ArgumentStack {
   const Value& Record(int i) {
     Entry& entry = entries_[i - 1];
     if (!entry.read) {
-      ClassifyReadings(entry.value.text, &entry.value);
+      ReadOperand(entry.value.text, &entry.value);
       entry.read = true;
     }
     return entry.value;

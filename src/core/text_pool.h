@@ -75,7 +75,7 @@ class TextPool {
   Readings& ReadingsOf(int handle) {
     Slot& slot = slots_[static_cast<size_t>(handle)];
     if (!slot.read) {
-      ClassifyReadings(slot.owned ? std::string_view(slot.text) : slot.view, &slot.readings);
+      ReadOperand(slot.owned ? std::string_view(slot.text) : slot.view, &slot.readings);
       slot.read = true;
     }
     return slot.readings;

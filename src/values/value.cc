@@ -569,11 +569,6 @@ std::string FormatInteger(int32_t n) {
   return ShortString(buffer, WriteInteger(buffer, n));
 }
 
-Readings IntegerReadings(int32_t n) {
-  Readings r;
-  SetInteger(n, StoredReal::OfInteger(n), &r);
-  return r;
-}
 
 namespace {
 

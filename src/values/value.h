@@ -49,6 +49,36 @@ void Classify(std::string_view text, Value* value);
 // keep the text themselves.
 void ClassifyReadings(std::string_view text, Readings* readings);
 
+// The readings Classify gives FormatInteger(n), without reading the text:
+// Boolean for 0 and 1, else Integer.
+inline Readings IntegerReadings(int32_t n) {
+  Readings r;
+  r.intValue = n;
+  r.realValue = StoredReal::OfInteger(n);
+  r.boolValue = n != 0;
+  r.kind = (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
+  return r;
+}
+
+// ClassifyReadings with the commonest operand, 1 to 9 decimal digits and
+// nothing else, read in line.
+inline void ReadOperand(std::string_view text, Readings* readings) {
+  if (text.size() - 1 < 9) {
+    int32_t n = 0;
+    for (char c : text) {
+      unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+      if (digit > 9) {
+        ClassifyReadings(text, readings);
+        return;
+      }
+      n = n * 10 + static_cast<int32_t>(digit);
+    }
+    *readings = IntegerReadings(n);
+    return;
+  }
+  ClassifyReadings(text, readings);
+}
+
 inline Value Classify(std::string_view text) {
   Value v;
   Classify(text, &v);
@@ -75,9 +105,7 @@ std::string FormatInteger(int32_t n);
 inline constexpr size_t kIntegerDigits = 11;
 // FormatInteger's text written into `out`; answers its length.
 size_t WriteInteger(char* out, int32_t n);
-// The readings Classify gives FormatInteger(n), without reading the text:
-// Boolean for 0 and 1, else Integer.
-Readings IntegerReadings(int32_t n);
+
 // Fixed notation with 6 decimals after 18 significant digits (the rest
 // written as zeros), rounded half away from zero at the sixth decimal;
 // trailing zeros and point removed, "-0" made "0".  From 1e36 on the

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace vesk {
 namespace {
@@ -319,6 +320,32 @@ TEST(KindOfTest, AgreesWithClassify) {
       "00000000000000000001", "-.", "+.5", "1.5x", "1..5", "123456789012345678901.5", "x",
   };
   for (const std::string& t : texts) EXPECT_EQ(KindOf(t), Classify(t).kind) << t;
+}
+
+// The in-line reading of plain digit operands must give Classify's
+// readings for every text, digits or not: all texts of up to three
+// characters over an alphabet of number parts, and the lengths around its
+// limit of nine digits.
+TEST(ReadOperandTest, AgreesWithClassify) {
+  const std::string alphabet = "0129-+. $eEx";
+  std::vector<std::string> texts = {"", "123456789", "999999999", "000000001", "1234567890",
+                                    "2147483647", "2147483648", "12345678x", "1234567.8"};
+  for (char a : alphabet) {
+    texts.push_back(std::string(1, a));
+    for (char b : alphabet) {
+      texts.push_back(std::string{a, b});
+      for (char c : alphabet) texts.push_back(std::string{a, b, c});
+    }
+  }
+  for (const std::string& t : texts) {
+    Readings r;
+    ReadOperand(t, &r);
+    Value expected = Classify(t);
+    EXPECT_EQ(r.kind, expected.kind) << t;
+    EXPECT_EQ(r.intValue, expected.intValue) << t;
+    EXPECT_EQ(r.realValue.value(), expected.realValue.value()) << t;
+    EXPECT_EQ(r.boolValue, expected.boolValue) << t;
+  }
 }
 
 TEST(CommonKindTest, IsTheSmallerCode) {
