@@ -57,10 +57,11 @@ bool CheckArguments(Session& s, int code) {
     }
   }
   if (count < e.mina || count > e.maxa) return false;
-  std::string_view letters(e.atyp);
+  const char* next = e.atyp;
   for (int i = 1; i <= count; ++i) {
     // A short atyp governs every further argument with its last letter.
-    char letter = static_cast<size_t>(i) <= letters.size() ? letters[i - 1] : letters.back();
+    char letter = *next;
+    if (next[1] != '\0') ++next;
     if (letter == 's') continue;  // takes every kind: no need to classify
     // Only the kind matters here: a refused call must leave ArgFromEnd1..4
     // as they were.
