@@ -31,7 +31,7 @@ class TextPool {
   int AddView(std::string_view text) {
     Slot& slot = NextSlot();
     slot.view = text;
-    slot.owned = false;
+    slot.form = Form::kView;
     slot.read = false;
     return static_cast<int>(used_++);
   }
@@ -41,41 +41,43 @@ class TextPool {
     Slot& slot = NextSlot();
     slot.text.clear();
     slot.text.append(text.data(), text.size());
-    slot.owned = true;
+    slot.form = Form::kOwned;
     slot.read = false;
     return static_cast<int>(used_++);
   }
   int Add(std::string&& text) {
     Slot& slot = NextSlot();
     slot.text = std::move(text);
-    slot.owned = true;
+    slot.form = Form::kOwned;
     slot.read = false;
     return static_cast<int>(used_++);
   }
-  // Stores FormatInteger(n) together with its readings.
+  // Stores the number n with its readings; its text, FormatInteger(n), is
+  // written only when asked for (most integer results are only operands
+  // of the next operator).
   int AddInteger(int32_t n) {
     Slot& slot = NextSlot();
-    char digits[kIntegerDigits];
-    size_t length = WriteInteger(digits, n);
-    slot.text.clear();  // no overlap with the digits: no need for assign
-    slot.text.append(digits, length);
-    slot.owned = true;
+    slot.form = Form::kNumber;
     slot.read = true;
     slot.readings = IntegerReadings(n);
     return static_cast<int>(used_++);
   }
 
   // The text of a handle.  Valid until the next Add or Own.
-  std::string_view operator[](int handle) const {
-    const Slot& slot = slots_[static_cast<size_t>(handle)];
-    return slot.owned ? std::string_view(slot.text) : slot.view;
+  std::string_view operator[](int handle) {
+    Slot& slot = slots_[static_cast<size_t>(handle)];
+    if (slot.form == Form::kView) return slot.view;
+    if (slot.form == Form::kNumber) WriteNumber(slot);
+    return slot.text;
   }
   // The readings of a handle's text (ClassifyReadings), kept from the
   // first call on.  Valid until the next Add.
   Readings& ReadingsOf(int handle) {
     Slot& slot = slots_[static_cast<size_t>(handle)];
     if (!slot.read) {
-      ReadOperand(slot.owned ? std::string_view(slot.text) : slot.view, &slot.readings);
+      // Not a number: those come with their readings.
+      ReadOperand(slot.form == Form::kView ? slot.view : std::string_view(slot.text),
+                  &slot.readings);
       slot.read = true;
     }
     return slot.readings;
@@ -86,23 +88,37 @@ class TextPool {
   // until the next Add or Own.
   std::string& Own(int handle) {
     Slot& slot = slots_[static_cast<size_t>(handle)];
+    if (slot.form == Form::kView) slot.text.assign(slot.view.data(), slot.view.size());
+    if (slot.form == Form::kNumber) WriteNumber(slot);
+    slot.form = Form::kOwned;
     slot.read = false;
-    if (!slot.owned) {
-      slot.text.assign(slot.view.data(), slot.view.size());
-      slot.owned = true;
-    }
     return slot.text;
   }
   size_t Used() const { return used_; }
 
  private:
+  // Where a slot's text is.
+  enum class Form : uint8_t {
+    kView,    // in `view`
+    kOwned,   // in `text`
+    kNumber,  // not written yet: the number is readings.intValue
+  };
   struct Slot {
-    std::string text;        // the text when owned
-    std::string_view view;   // the text when not
-    bool owned = false;
-    bool read = false;       // whether `readings` holds the text's readings
+    std::string text;
+    std::string_view view;
+    Form form = Form::kView;
+    bool read = false;  // whether `readings` holds the text's readings
     Readings readings;
   };
+
+  // Writes the text of a number's slot.
+  static void WriteNumber(Slot& slot) {
+    char digits[kIntegerDigits];
+    size_t length = WriteInteger(digits, slot.readings.intValue);
+    slot.text.clear();  // no overlap with the digits: no need for assign
+    slot.text.append(digits, length);
+    slot.form = Form::kOwned;
+  }
 
   Slot& NextSlot() {
     if (used_ == slots_.size()) Grow();
