@@ -1,7 +1,9 @@
 // The argument-list and conditional functions: IF, AIF/ARITHIF, ARGS,
 // NTHARG/PICKARG, MAX, MIN and TYPE.  They choose among their arguments or
 // report on them; chosen arguments come back unchanged as texts.
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "core/session.h"
 #include "functions/function_table.h"
@@ -14,46 +16,72 @@ namespace {
 // The largest magnitude the numeric pass of MAX and MIN starts from.
 constexpr Extended kExtremeStart = 1.7e38L;
 
-// The numeric pass of MAX and MIN.  False when some argument is a String,
-// which sends the caller to the text pass.
-bool NumericExtreme(Session& s, bool wantMax, std::string* result) {
-  StoredReal max = StoredReal::Nearest(-kExtremeStart);
-  StoredReal min = StoredReal::Nearest(kExtremeStart);
-  Value scratch;
-  int count = s.arguments.Count();
-  for (int i = 1; i <= count; ++i) {
-    // The last four were read into ArgFromEnd1..4 for this call already.
-    const Value* v = &scratch;
-    if (count - i < 4) {
-      v = &s.argFromEnd[count - i];
-    } else {
-      Classify(s.arguments.Text(i), &scratch);
-    }
-    if (v->kind == ValueKind::kString) return false;
-    if (v->realValue.value() > max.value()) max = v->realValue;
-    if (v->realValue.value() < min.value()) min = v->realValue;
+// Where the numeric pass starts: its result when no argument goes beyond.
+const StoredReal& ExtremeStart(bool wantMax) {
+  static const StoredReal kLow = StoredReal::Nearest(-kExtremeStart);
+  static const StoredReal kHigh = StoredReal::Nearest(kExtremeStart);
+  return wantMax ? kLow : kHigh;
+}
+
+bool Beats(const StoredReal& a, const StoredReal& b, bool wantMax) {
+  return wantMax ? a.value() > b.value() : a.value() < b.value();
+}
+
+// The arguments before the last four, read here, into the running extreme;
+// false at the first String.
+bool ExtremeOfEarlierArguments(Session& s, int earlier, bool wantMax, StoredReal* extreme) {
+  Value v;
+  for (int i = 1; i <= earlier; ++i) {
+    ClassifyReadings(s.arguments.Text(i), &v);
+    if (v.kind == ValueKind::kString) return false;
+    if (Beats(v.realValue, *extreme, wantMax)) *extreme = v.realValue;
   }
-  *result = FormatReal(wantMax ? max : min);
   return true;
 }
 
-// The text pass: every argument compared as a text, byte by byte.
+// The text pass: every argument compared as a text, byte by byte.  MIN
+// starts from 255 bytes FF, above every text the language keeps.
 std::string TextExtreme(Session& s, bool wantMax) {
+  static constexpr std::array<char, kMaxText> kAboveAll = [] {
+    std::array<char, kMaxText> a{};
+    for (char& c : a) c = '\xFF';
+    return a;
+  }();
   std::string_view max;
-  std::string min(kMaxText, '\xFF');
-  std::string_view minView = min;
+  std::string_view min(kAboveAll.data(), kAboveAll.size());
   for (int i = 1; i <= s.arguments.Count(); ++i) {
     std::string_view t = s.arguments.Text(i);
     if (t > max) max = t;
-    if (t < minView) minView = t;
+    if (t < min) min = t;
   }
-  return std::string(wantMax ? max : minView);
+  return std::string(wantMax ? max : min);
 }
 
+// MAX and MIN: the numeric pass over the real readings when no argument is
+// a String, else the text pass.  The last four arguments were read into
+// ArgFromEnd1..4 for this call already; only earlier ones are read here.
+// The order of the arguments does not matter: equal readings are the same
+// number and write the same text.
 std::string Extreme(Session& s, bool wantMax) {
-  std::string result;
-  if (NumericExtreme(s, wantMax, &result)) return result;
-  return TextExtreme(s, wantMax);
+  int count = s.arguments.Count();
+  int read = count < 4 ? count : 4;
+  StoredReal extreme = ExtremeStart(wantMax);
+  if (count > read && !ExtremeOfEarlierArguments(s, count - read, wantMax, &extreme))
+    return TextExtreme(s, wantMax);
+  const Value* winner = nullptr;  // the argument that holds the extreme, if read
+  for (int k = 0; k < read; ++k) {
+    const Value& v = s.argFromEnd[k];
+    if (v.kind == ValueKind::kString) return TextExtreme(s, wantMax);
+    if (Beats(v.realValue, extreme, wantMax)) {
+      extreme = v.realValue;
+      winner = &v;
+    }
+  }
+  // A real reading equal to the integer reading is a whole number in the
+  // 32-bit range, which FormatInteger writes as FormatReal does, for less.
+  if (winner != nullptr && winner->realValue.value() == winner->intValue)
+    return FormatInteger(winner->intValue);
+  return FormatReal(extreme);
 }
 
 const char* KindName(ValueKind kind) {

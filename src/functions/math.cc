@@ -136,9 +136,8 @@ std::string RandomValue(Session& s, bool hasLimit, int32_t limit) {
   return FormatInteger(static_cast<int32_t>(RandomBelow(seed, n)));
 }
 
-// The trigonometric steps; "" for a code of another step (every one of
-// them answers a non-empty text).
-std::string Trigonometry(int code, Extended x) {
+// The trigonometric steps, the rest of EvaluateMath's switch.
+std::string Trigonometry(Session& s, int code, Extended x) {
   switch (code) {
     case kCos: return FormatRealResult(std::cos(x));
     case kSin: return FormatRealResult(std::sin(x));
@@ -152,8 +151,9 @@ std::string Trigonometry(int code, Extended x) {
     case kArcsind: case kAsind: return Inverse(x, false, true);
     case kArccos: case kAcos: return Inverse(x, true, false);
     case kArccosd: case kAcosd: return Inverse(x, true, true);
-    default: return std::string();
+    default: break;
   }
+  UnknownFunctionCode(s);
 }
 
 }  // namespace
@@ -174,8 +174,6 @@ std::string EvaluateMath(Session& s, int code) {
   const Value& arg = s.argFromEnd[0];
   Extended x = arg.realValue.value();
   int32_t n = arg.intValue;
-  std::string trig = Trigonometry(code, x);
-  if (!trig.empty()) return trig;
   switch (code) {
     case kAbs: return FormatRealResult(std::fabs(x));
     case kCosh: return FormatRealResult((std::exp(x) + std::exp(-x)) * kHalf);
@@ -198,9 +196,8 @@ std::string EvaluateMath(Session& s, int code) {
     case kE: return FormatRealResult(std::exp(static_cast<Extended>(1)));
     case kEps: return FormatRealResult(Stored(kEpsExtended));
     case kPi: return FormatRealResult(Stored(kPiExtended));
-    default: break;
+    default: return Trigonometry(s, code, x);
   }
-  UnknownFunctionCode(s);
 }
 
 }  // namespace vesk

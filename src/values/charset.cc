@@ -7,6 +7,7 @@
 #include "values/charset.h"
 
 #include <array>
+#include <cstring>
 
 namespace vesk {
 
@@ -102,19 +103,37 @@ char32_t DecodeUtf8(std::string_view text, size_t i, size_t length) {
   return u;
 }
 
+// Bytes below 128 before the first one from 128 on.  Each of them is a
+// character of its own, and a sequence only reaches forward from its lead
+// byte, so the walks below skip them without decoding, eight at a time.
+size_t AsciiPrefix(std::string_view text) {
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (i < text.size() && Byte(text, i) < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
 size_t Utf8CharLength(std::string_view text, size_t i) { return Utf8Length(text, i); }
 
 size_t Utf8CharCount(std::string_view text) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); i += Utf8Length(text, i)) ++count;
+  size_t i = AsciiPrefix(text);
+  size_t count = i;
+  for (; i < text.size(); i += Utf8Length(text, i)) ++count;
   return count;
 }
 
 size_t Utf8CharOffset(std::string_view text, size_t n) {
-  size_t i = 0;
-  for (; n > 0 && i < text.size(); --n) i += Utf8Length(text, i);
+  // Only the first n bytes are looked at for the prefix: when all of them
+  // are ASCII they are the first n characters.
+  size_t i = AsciiPrefix(text.substr(0, n));
+  for (n -= i; n > 0 && i < text.size(); --n) i += Utf8Length(text, i);
   return i;
 }
 
@@ -129,8 +148,7 @@ bool Utf8IsCharBoundary(std::string_view text, size_t i) {
   return true;
 }
 
-size_t CutPoint(std::string_view text, size_t limit, CodePage cp) {
-  if (limit >= text.size()) return text.size();
+size_t CutPointWithin(std::string_view text, size_t limit, CodePage cp) {
   while (!IsCharBoundary(text, limit, cp)) --limit;
   return limit;
 }

@@ -53,8 +53,14 @@ inline bool IsCharBoundary(std::string_view text, size_t i, CodePage cp) {
 }
 
 // The largest character boundary not beyond `limit`: where a text must be
-// cut to keep at most `limit` bytes without splitting a character.
-size_t CutPoint(std::string_view text, size_t limit, CodePage cp);
+// cut to keep at most `limit` bytes without splitting a character.  Most
+// texts are within the limit, which the inline test answers;
+// CutPointWithin is the search for a limit inside the text.
+size_t CutPointWithin(std::string_view text, size_t limit, CodePage cp);
+inline size_t CutPoint(std::string_view text, size_t limit, CodePage cp) {
+  if (limit >= text.size()) return text.size();
+  return CutPointWithin(text, limit, cp);
+}
 
 // Byte offset of the first occurrence of the pattern at or after byte
 // `from` that begins and ends on character boundaries of the text (so a

@@ -69,28 +69,29 @@ inline char Change(const CaseTables& t, unsigned char c) {
   }
 }
 
-// One pass from `in` to `out` (which may be the same place).  Under UTF-8
-// a C3 lead byte followed by a continuation byte is always a whole two-byte
-// character (C3 is never a continuation byte itself), so the accented
-// letters are found without decoding; every other byte from 128 on is left
-// as it is.
+// From `in` to `out` (which may be the same place).  The first pass maps
+// every byte with the single-byte table of the code page; under UTF-8 that
+// leaves every byte from 128 on as it is, and only when the text holds such
+// a byte does a second pass look for the accented letters.  A C3 lead byte
+// followed by a continuation byte is always a whole two-byte character (C3
+// is never a continuation byte itself), so they are found without decoding.
+// Inlined: most texts are a few bytes, where the call would cost as much
+// as the work.
 template <CaseChange change>
-void ChangeCaseInto(const char* in, size_t n, char* out, CodePage cp) {
-  if (cp == CodePage::k437) {
-    for (size_t i = 0; i < n; ++i) {
-      out[i] = Change<change>(kCase437, static_cast<unsigned char>(in[i]));
-    }
-    return;
-  }
+[[gnu::always_inline]] inline void ChangeCaseInto(const char* in, size_t n, char* out, CodePage cp) {
+  const CaseTables& single = SingleByteCase(cp);
+  unsigned char seen = 0;  // every byte or-ed in: bit 7 tells of one from 128 on
   for (size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(in[i]);
-    out[i] = Change<change>(kCaseAscii, c);  // every byte from 128 on stays
-    if (c == kUtf8AccentLead && i + 1 < n) {
-      unsigned char next = static_cast<unsigned char>(in[i + 1]);
-      if ((next & 0xC0) == 0x80) {
-        out[i + 1] = Change<change>(kCaseTrail, next);
-        ++i;
-      }
+    seen |= c;
+    out[i] = Change<change>(single, c);
+  }
+  if (cp == CodePage::k437 || seen < 0x80) return;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    unsigned char next = static_cast<unsigned char>(out[i + 1]);
+    if (static_cast<unsigned char>(out[i]) == kUtf8AccentLead && (next & 0xC0) == 0x80) {
+      out[i + 1] = Change<change>(kCaseTrail, next);
+      ++i;
     }
   }
 }
