@@ -52,6 +52,12 @@ TEST(Lists, Results) {
       {"MAX", {"x", "", "y"}, "y"},
       {"MIN", {"x", "", "y"}, ""},
       {"MAX", {"$10", "3"}, "3"},            // hexadecimal counts with its real reading 0
+      {"MAX", {"$10", "-3"}, "0"},           // and is written as that reading
+      {"MAX", {"7.0", "2"}, "7"},
+      {"MAX", {"3000000000", "1"}, "3000000000"},
+      // Nothing beyond the start of the numeric pass: the start is the result.
+      {"MAX", {"-1.701e38"}, "-1.70000000000001566E+0038"},
+      {"MIN", {"1.701e38"}, "1.70000000000001566E+0038"},
       // Beyond the last four arguments as well as among them.
       {"MAX", {"90", "5", "1", "2", "3", "4"}, "90"},
       {"MIN", {"5", "-90", "1", "2", "3", "4"}, "-90"},

@@ -30,7 +30,7 @@ std::string Hex(std::string_view s) {
 
 // Each row is a text given as the characters UTF-8 makes of it.
 TEST(CharsetTest, Utf8CharactersAndStrayBytes) {
-  const std::vector<std::vector<std::string>> rows = {
+  std::vector<std::vector<std::string>> rows = {
       {},
       {"a", "b", "c"},
       {"m", "\xC3\xBC", "l", "l", "e", "r"},              // müller
@@ -55,6 +55,15 @@ TEST(CharsetTest, Utf8CharactersAndStrayBytes) {
       {"\xE4", "r", "g", "e", "r"},                       // Latin-1 ärger
       {"\xC3\xA4", "\xA4", "\xC3"},                       // ä, a stray A4, a lone C3 at the end
   };
+  // ASCII runs are skipped eight bytes at a time: runs around one and two
+  // such words, alone and before a character, a truncated one and a stray
+  // byte.
+  for (size_t run : {7, 8, 9, 15, 16, 17}) {
+    std::vector<std::string> ascii(run, "a");
+    rows.push_back(ascii);
+    ascii.insert(ascii.end(), {"\xC3\xBC", "\xE2", "\x82", "z", "\xBF"});
+    rows.push_back(ascii);
+  }
   for (const auto& pieces : rows) {
     std::string text = Join(pieces);
     SCOPED_TRACE(Hex(text));

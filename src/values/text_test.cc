@@ -87,6 +87,12 @@ TEST(CaseMappingTest, Utf8Pairs) {
       {"\xA4", "\xA4", "\xA4", "\xA4"},
       {"\xC3" "a\xC3", "\xC3" "A\xC3", "\xC3" "a\xC3", "\xC3" "A\xC3"},
       {"\xE4", "\xE4", "\xE4", "\xE4"},
+      // A lone C3 before a whole ä; a text of ASCII only; letters in a text
+      // too long to be changed in a buffer of its own.
+      {"\xC3\xC3\xA4", "\xC3\xC3\x84", "\xC3\xC3\xA4", "\xC3\xC3\x84"},
+      {"Mixed Case 1", "MIXED CASE 1", "mixed case 1", "mIXED cASE 1"},
+      {"gr\xC3\xBC\xC3\x9F Gott, m\xC3\x9Cller", "GR\xC3\x9C\xC3\x9F GOTT, M\xC3\x9CLLER",
+       "gr\xC3\xBC\xC3\x9F gott, m\xC3\xBCller", "GR\xC3\x9C\xC3\x9F gOTT, M\xC3\xBCLLER"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UpperCase(c.text, u), c.upper) << c.text;
