@@ -30,7 +30,7 @@ bool Beats(const StoredReal& a, const StoredReal& b, bool wantMax) {
 // The arguments before the last four, read here, into the running extreme;
 // false at the first String.
 bool ExtremeOfEarlierArguments(Session& s, int earlier, bool wantMax, StoredReal* extreme) {
-  Value v;
+  Readings v;
   for (int i = 1; i <= earlier; ++i) {
     ClassifyReadings(s.arguments.Text(i), &v);
     if (v.kind == ValueKind::kString) return false;
