@@ -1,6 +1,7 @@
 #include "driver/statement_end.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "env/assignment.h"
@@ -25,25 +26,58 @@ uint16_t ExitLevelOf(std::string_view value) {
   return magnitude > 255 ? 255 : static_cast<uint16_t>(magnitude);
 }
 
+void WriteAssignment(Channel& out, std::string_view name, std::string_view value) {
+  out.Write(name);
+  out.Write("=");
+  out.WriteLine(value);
+}
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Writes "NAME=value" with the target upper-cased.  This is the line every
+// statement of a -n run prints, so the usual name, plain ASCII, is
+// upper-cased while it is copied into the output buffer: below 128 every
+// code page changes a..z alone.  Any other name takes the general way.
+void WriteUpperCasedAssignment(Channel& out, std::string_view target, std::string_view value,
+                               CodePage cp) {
+  char* p = IsAscii(target) ? out.Claim(target.size() + value.size() + 2) : nullptr;
+  if (p == nullptr) {
+    WriteAssignment(out, UpperCase(target, cp), value);
+    return;
+  }
+  for (char c : target) *p++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  *p++ = '=';
+  // An empty view may have no data at all, which memcpy must not see.
+  if (!value.empty()) std::memcpy(p, value.data(), value.size());
+  p[value.size()] = '\n';
+}
+
 }  // namespace
 
 void AssignmentEnd::AssignVariable(std::string_view target, std::string_view value) {
-  std::string name = UpperCase(target, s_.codePage);
-  SetStatus status = options_.optNoSet ? kSetDone : StoreVariable(s_.platform, name, value);
-  if (status == kSetSyntaxError) {
-    s_.WarnInLine("Syntax error executing \"SET " + name + "=" + std::string(value) + "\"");
-    return;
-  }
-  if (status == kSetNoRoom) {
-    s_.WarnInLine("Out of environment space");
-    if (!masterHintGiven_) masterHintGiven_ = HintAtMissingMaster(s_);
-    return;
-  }
-  if (options_.optPrint) {
-    Channel& out = s_.messages.Output();
-    out.Write(name);
-    out.Write("=");
-    out.WriteLine(value);
+  if (options_.optNoSet) {
+    // Nothing to store: the name is needed for printing alone.
+    if (options_.optPrint) {
+      WriteUpperCasedAssignment(s_.messages.Output(), target, value, s_.codePage);
+    }
+  } else {
+    std::string name = UpperCase(target, s_.codePage);
+    SetStatus status = StoreVariable(s_.platform, name, value);
+    if (status == kSetSyntaxError) {
+      s_.WarnInLine("Syntax error executing \"SET " + name + "=" + std::string(value) + "\"");
+      return;
+    }
+    if (status == kSetNoRoom) {
+      s_.WarnInLine("Out of environment space");
+      if (!masterHintGiven_) masterHintGiven_ = HintAtMissingMaster(s_);
+      return;
+    }
+    if (options_.optPrint) WriteAssignment(s_.messages.Output(), name, value);
   }
   if (options_.optErrorLevel) {
     exitLevel = ExitLevelOf(value);
