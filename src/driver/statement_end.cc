@@ -65,25 +65,32 @@ void AssignmentEnd::AssignVariable(std::string_view target, std::string_view val
     if (options_.optPrint) {
       WriteUpperCasedAssignment(s_.messages.Output(), target, value, s_.codePage);
     }
-  } else {
-    std::string name = UpperCase(target, s_.codePage);
-    SetStatus status = StoreVariable(s_.platform, name, value);
-    if (status == kSetSyntaxError) {
-      s_.WarnInLine("Syntax error executing \"SET " + name + "=" + std::string(value) + "\"");
-      return;
-    }
-    if (status == kSetNoRoom) {
-      s_.WarnInLine("Out of environment space");
-      if (!masterHintGiven_) masterHintGiven_ = HintAtMissingMaster(s_);
-      return;
-    }
-    if (options_.optPrint) WriteAssignment(s_.messages.Output(), name, value);
+  } else if (!StoreAndPrint(target, value)) {
+    return;
   }
-  if (options_.optErrorLevel) {
-    exitLevel = ExitLevelOf(value);
-    if (options_.optPrint) {
-      s_.messages.Output().WriteLine("ERRORLEVEL=" + std::to_string(exitLevel));
-    }
+  if (options_.optErrorLevel) SetExitLevel(value);
+}
+
+bool AssignmentEnd::StoreAndPrint(std::string_view target, std::string_view value) {
+  std::string name = UpperCase(target, s_.codePage);
+  SetStatus status = StoreVariable(s_.platform, name, value);
+  if (status == kSetSyntaxError) {
+    s_.WarnInLine("Syntax error executing \"SET " + name + "=" + std::string(value) + "\"");
+    return false;
+  }
+  if (status == kSetNoRoom) {
+    s_.WarnInLine("Out of environment space");
+    if (!masterHintGiven_) masterHintGiven_ = HintAtMissingMaster(s_);
+    return false;
+  }
+  if (options_.optPrint) WriteAssignment(s_.messages.Output(), name, value);
+  return true;
+}
+
+void AssignmentEnd::SetExitLevel(std::string_view value) {
+  exitLevel = ExitLevelOf(value);
+  if (options_.optPrint) {
+    s_.messages.Output().WriteLine("ERRORLEVEL=" + std::to_string(exitLevel));
   }
 }
 
