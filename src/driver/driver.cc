@@ -64,20 +64,18 @@ void RemoveOptionWords(const Options& o, Session& s) {
   }
 }
 
-// Whether the text begins with a blank.  Most statements begin with their
-// first word, which the byte check alone tells: blanks are control bytes,
-// the space and 255.
-bool BeginsWithBlank(std::string_view text) {
-  if (text.empty()) return false;
-  unsigned char first = static_cast<unsigned char>(text[0]);
-  return (first <= ' ' || first == 0xFF) && kBlankChars.find(text[0]) != std::string_view::npos;
+// Drops the blanks a statement begins with.  Most statements begin with
+// their first word, which the first byte alone tells: blanks are control
+// bytes, the space and 255.
+void TrimLeadingBlanks(std::string* text) {
+  if (text->empty()) return;
+  unsigned char first = static_cast<unsigned char>((*text)[0]);
+  if (first > ' ' && first != 0xFF) return;
+  text->erase(0, text->size() - TrimLeftChars(*text, kBlankChars).size());
 }
 
 void RunStatement(Session& s, const Options& o) {
-  if (BeginsWithBlank(s.statementText)) {
-    s.statementText.erase(
-        0, s.statementText.size() - TrimLeftChars(s.statementText, kBlankChars).size());
-  }
+  TrimLeadingBlanks(&s.statementText);
   if (o.optRepeat) {
     Channel& out = s.messages.Output();
     out.Write("> ");

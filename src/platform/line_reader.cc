@@ -56,22 +56,6 @@ void ByteStream::FindRareStop() {
   rareAt_ = position_ + span;
 }
 
-ByteStream::LinePiece ByteStream::PeekLine() {
-  if (skipLf_ || position_ == filled_) {
-    int c = Next();
-    if (c < 0) return {std::string_view(), c};
-    Unread();
-  }
-  if (position_ < rareFrom_ || position_ > rareAt_) FindRareStop();
-  const char* begin = buffer_ + position_;
-  size_t span = rareAt_ - position_;
-  if (const char* lf = static_cast<const char*>(std::memchr(begin, '\n', span))) {
-    return {std::string_view(begin, static_cast<size_t>(lf - begin)), '\n'};
-  }
-  int stop = rareAt_ < filled_ ? static_cast<unsigned char>(buffer_[rareAt_]) : kNoStop;
-  return {std::string_view(begin, span), stop};
-}
-
 bool ByteStream::Ready(int milliseconds) {
   return position_ < filled_ || ended_ || failed_ || source_->Wait(milliseconds);
 }

@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,7 +67,22 @@ class ByteStream {
     std::string_view bytes;
     int stop;
   };
-  LinePiece PeekLine();
+  LinePiece PeekLine() {
+    if (skipLf_ || position_ == filled_) {
+      int c = Next();
+      if (c < 0) return {std::string_view(), c};
+      Unread();
+    }
+    if (position_ < rareFrom_ || position_ > rareAt_) FindRareStop();
+    const char* begin = buffer_ + position_;
+    size_t span = rareAt_ - position_;
+    if (const void* lf = std::memchr(begin, '\n', span)) {
+      return {std::string_view(begin, static_cast<size_t>(static_cast<const char*>(lf) - begin)),
+              '\n'};
+    }
+    int stop = rareAt_ < filled_ ? static_cast<unsigned char>(buffer_[rareAt_]) : kNoStop;
+    return {std::string_view(begin, span), stop};
+  }
   void Take(size_t n) { position_ += n; }
   // A CR has just ended a line (or was the Enter key): an LF that comes
   // next belongs to it and is skipped.  Deciding when the next byte is read
