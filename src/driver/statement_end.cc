@@ -32,25 +32,29 @@ void WriteAssignment(Channel& out, std::string_view name, std::string_view value
   out.WriteLine(value);
 }
 
-bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 // Writes "NAME=value" with the target upper-cased.  This is the line every
-// statement of a -n run prints, so the usual name, plain ASCII, is
-// upper-cased while it is copied into the output buffer: below 128 every
-// code page changes a..z alone.  Any other name takes the general way.
+// statement of a -n run prints, so it goes into the output buffer in one
+// piece, and the name is upper-cased while it is copied there: below 128
+// every code page changes a..z alone.  A name with bytes from 128 on is
+// upper-cased again by the general rules, which keep its length.
 void WriteUpperCasedAssignment(Channel& out, std::string_view target, std::string_view value,
                                CodePage cp) {
-  char* p = IsAscii(target) ? out.Claim(target.size() + value.size() + 2) : nullptr;
-  if (p == nullptr) {
+  char* p = out.Claim(target.size() + value.size() + 2);
+  if (p == nullptr) {  // longer than the whole buffer
     WriteAssignment(out, UpperCase(target, cp), value);
     return;
   }
-  for (char c : target) *p++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  unsigned char bytes = 0;  // every byte of the name or-ed together
+  for (size_t i = 0; i < target.size(); ++i) {
+    char c = target[i];
+    bytes |= static_cast<unsigned char>(c);
+    p[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  if (bytes >= 0x80) {
+    std::string name = UpperCase(target, cp);
+    std::memcpy(p, name.data(), name.size());
+  }
+  p += target.size();
   *p++ = '=';
   // An empty view may have no data at all, which memcpy must not see.
   if (!value.empty()) std::memcpy(p, value.data(), value.size());
