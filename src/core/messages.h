@@ -41,6 +41,18 @@ class Channel {
     Write(text);
     Write("\n");
   }
+  // The next `n` bytes of the buffer, for the caller to fill at once in
+  // place of a few Writes (flushing first when they do not fit).  Nullptr
+  // when `n` is more than the whole buffer: Write that text instead.
+  char* Claim(size_t n) {
+    if (n > kBufferSize - used_) {
+      if (n > kBufferSize) return nullptr;
+      Flush();
+    }
+    char* room = buffer_ + used_;
+    used_ += n;
+    return room;
+  }
   void Flush();
 
  private:

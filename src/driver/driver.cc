@@ -64,13 +64,23 @@ void RemoveOptionWords(const Options& o, Session& s) {
   }
 }
 
+// Drops the blanks a statement begins with.  Most statements begin with
+// their first word, which the first byte alone tells: blanks are control
+// bytes, the space and 255.
+void TrimLeadingBlanks(std::string* text) {
+  if (text->empty()) return;
+  unsigned char first = static_cast<unsigned char>((*text)[0]);
+  if (first > ' ' && first != 0xFF) return;
+  text->erase(0, text->size() - TrimLeftChars(*text, kBlankChars).size());
+}
+
 void RunStatement(Session& s, const Options& o) {
-  // Most statements begin with their first word: nothing to trim then.
-  if (!s.statementText.empty() && kBlankChars.find(s.statementText[0]) != std::string::npos) {
-    s.statementText.erase(
-        0, s.statementText.size() - TrimLeftChars(s.statementText, kBlankChars).size());
+  TrimLeadingBlanks(&s.statementText);
+  if (o.optRepeat) {
+    Channel& out = s.messages.Output();
+    out.Write("> ");
+    out.WriteLine(s.statementText);
   }
-  if (o.optRepeat) s.messages.Output().WriteLine("> " + s.statementText);
   yyparse(s);
 }
 
@@ -81,7 +91,9 @@ void RunStatementFile(Session& s, const Options& o) {
     // A character is at most 4 bytes: reading 3 more than the limit tells
     // whether the limit falls inside one, and the cut then ends before it.
     LineStatus status = file->ReadLine(&s.statementText, kStatementLimit + 3);
-    s.statementText.resize(CutPoint(s.statementText, kStatementLimit, s.codePage));
+    if (s.statementText.size() > kStatementLimit) {
+      s.statementText.resize(CutPoint(s.statementText, kStatementLimit, s.codePage));
+    }
     if (status == LineStatus::kEnd) break;
     if (status == LineStatus::kError) {
       // A device that fails part-way: stop rather than repeat a statement,

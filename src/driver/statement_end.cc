@@ -1,6 +1,7 @@
 #include "driver/statement_end.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "env/assignment.h"
@@ -25,31 +26,75 @@ uint16_t ExitLevelOf(std::string_view value) {
   return magnitude > 255 ? 255 : static_cast<uint16_t>(magnitude);
 }
 
+void WriteAssignment(Channel& out, std::string_view name, std::string_view value) {
+  out.Write(name);
+  out.Write("=");
+  out.WriteLine(value);
+}
+
+// Writes "NAME=value" with the target upper-cased.  This is the line every
+// statement of a -n run prints, so it goes into the output buffer in one
+// piece, and the name is upper-cased while it is copied there: below 128
+// every code page changes a..z alone.  A name with bytes from 128 on is
+// upper-cased again by the general rules, which keep its length.
+void WriteUpperCasedAssignment(Channel& out, std::string_view target, std::string_view value,
+                               CodePage cp) {
+  char* p = out.Claim(target.size() + value.size() + 2);
+  if (p == nullptr) {  // longer than the whole buffer
+    WriteAssignment(out, UpperCase(target, cp), value);
+    return;
+  }
+  unsigned char bytes = 0;  // every byte of the name or-ed together
+  for (size_t i = 0; i < target.size(); ++i) {
+    char c = target[i];
+    bytes |= static_cast<unsigned char>(c);
+    p[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  if (bytes >= 0x80) {
+    std::string name = UpperCase(target, cp);
+    std::memcpy(p, name.data(), name.size());
+  }
+  p += target.size();
+  *p++ = '=';
+  // An empty view may have no data at all, which memcpy must not see.
+  if (!value.empty()) std::memcpy(p, value.data(), value.size());
+  p[value.size()] = '\n';
+}
+
 }  // namespace
 
 void AssignmentEnd::AssignVariable(std::string_view target, std::string_view value) {
+  if (options_.optNoSet) {
+    // Nothing to store: the name is needed for printing alone.
+    if (options_.optPrint) {
+      WriteUpperCasedAssignment(s_.messages.Output(), target, value, s_.codePage);
+    }
+  } else if (!StoreAndPrint(target, value)) {
+    return;
+  }
+  if (options_.optErrorLevel) SetExitLevel(value);
+}
+
+bool AssignmentEnd::StoreAndPrint(std::string_view target, std::string_view value) {
   std::string name = UpperCase(target, s_.codePage);
-  SetStatus status = options_.optNoSet ? kSetDone : StoreVariable(s_.platform, name, value);
+  SetStatus status = StoreVariable(s_.platform, name, value);
   if (status == kSetSyntaxError) {
     s_.WarnInLine("Syntax error executing \"SET " + name + "=" + std::string(value) + "\"");
-    return;
+    return false;
   }
   if (status == kSetNoRoom) {
     s_.WarnInLine("Out of environment space");
     if (!masterHintGiven_) masterHintGiven_ = HintAtMissingMaster(s_);
-    return;
+    return false;
   }
+  if (options_.optPrint) WriteAssignment(s_.messages.Output(), name, value);
+  return true;
+}
+
+void AssignmentEnd::SetExitLevel(std::string_view value) {
+  exitLevel = ExitLevelOf(value);
   if (options_.optPrint) {
-    Channel& out = s_.messages.Output();
-    out.Write(name);
-    out.Write("=");
-    out.WriteLine(value);
-  }
-  if (options_.optErrorLevel) {
-    exitLevel = ExitLevelOf(value);
-    if (options_.optPrint) {
-      s_.messages.Output().WriteLine("ERRORLEVEL=" + std::to_string(exitLevel));
-    }
+    s_.messages.Output().WriteLine("ERRORLEVEL=" + std::to_string(exitLevel));
   }
 }
 

@@ -21,6 +21,13 @@ class AssignmentEnd : public StatementEnd {
   uint16_t exitLevel = 0;
 
  private:
+  // Stores the variable and prints it under -p; false when it could not be
+  // stored (the warning is given).  Kept apart from AssignVariable, whose
+  // -n way is the one run for every statement of a file.
+  bool StoreAndPrint(std::string_view target, std::string_view value);
+  // Sets exitLevel from the value and prints it under -p.
+  void SetExitLevel(std::string_view value);
+
   Session& s_;
   const Options& options_;
   bool masterHintGiven_ = false;  // once per run

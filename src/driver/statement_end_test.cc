@@ -96,6 +96,37 @@ TEST_F(AssignmentTest, PrintAndNoSet) {
   }
 }
 
+// Under -n the name is upper-cased on its way into the output buffer: the
+// accented letters of either code page, lines that meet the buffer's end
+// and a line longer than the whole buffer come out as by the general rules.
+TEST_F(AssignmentTest, NoSetPrintsTheUpperCasedName) {
+  const std::string longName(Channel::kBufferSize, 'n');
+  const struct {
+    CodePage cp;
+    std::string target;
+    std::string name;
+  } cases[] = {
+      {CodePage::k437, "ab_9z", "AB_9Z"},
+      {CodePage::k437, "\x82t\x82", "\x90T\x90"},
+      {CodePage::k437, "\xC3\xA9t", "\xC3\xA9T"},
+      {CodePage::kUtf8, "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},
+      {CodePage::kUtf8, "\x82t", "\x82T"},
+      {CodePage::k437, longName, std::string(Channel::kBufferSize, 'N')},
+  };
+  o.optNoSet = true;
+  o.optPrint = true;
+  const std::string filler(Channel::kBufferSize - 7, '.');
+  for (const auto& c : cases) {
+    s.codePage = c.cp;
+    for (size_t before : {size_t{0}, filler.size()}) {
+      f.platform.output.clear();
+      s.messages.Output().Write(filler.substr(0, before));
+      Assign(c.target, "v");
+      EXPECT_EQ(f.platform.output, filler.substr(0, before) + c.name + "=v\n") << c.target;
+    }
+  }
+}
+
 TEST_F(AssignmentTest, ValueWithEqualsSignRemovesAndWarns) {
   Assign("X", "old");
   o.optPrint = true;

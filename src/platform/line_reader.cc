@@ -8,20 +8,6 @@ namespace vesk {
 
 namespace {
 constexpr char kCtrlZ = 26;
-
-// The first CR, LF or Ctrl-Z in [begin, begin + size), or nullptr.  Lines
-// are short and these bytes rare, so three vectorised searches beat a loop
-// over every byte: the LF bounds the other two.
-const char* FindLineStop(const char* begin, size_t size) {
-  const char* found = static_cast<const char*>(std::memchr(begin, '\n', size));
-  size_t span = found != nullptr ? static_cast<size_t>(found - begin) : size;
-  if (const char* cr = static_cast<const char*>(std::memchr(begin, '\r', span))) {
-    found = cr;
-    span = static_cast<size_t>(cr - begin);
-  }
-  if (const char* z = static_cast<const char*>(std::memchr(begin, kCtrlZ, span))) found = z;
-  return found;
-}
 }  // namespace
 
 ByteStream::ByteStream(std::unique_ptr<ByteSource> source)
@@ -51,16 +37,23 @@ int ByteStream::NextRaw(bool small) {
     }
     position_ = 0;
     filled_ = static_cast<size_t>(n);
+    rareFrom_ = kUnknown;
   }
   return static_cast<unsigned char>(buffer_[position_++]);
 }
 
-std::string_view ByteStream::Peek() {
-  if (skipLf_ || position_ == filled_) {
-    if (Next() < 0) return std::string_view();
-    Unread();
+void ByteStream::FindRareStop() {
+  const char* begin = buffer_ + position_;
+  size_t span = filled_ - position_;
+  if (const char* cr = static_cast<const char*>(std::memchr(begin, '\r', span))) {
+    span = static_cast<size_t>(cr - begin);
   }
-  return std::string_view(buffer_ + position_, filled_ - position_);
+  // A Ctrl-Z after the CR is found again when the CR has been passed.
+  if (const char* z = static_cast<const char*>(std::memchr(begin, kCtrlZ, span))) {
+    span = static_cast<size_t>(z - begin);
+  }
+  rareFrom_ = position_;
+  rareAt_ = position_ + span;
 }
 
 bool ByteStream::Ready(int milliseconds) {
@@ -77,28 +70,25 @@ LineStatus LineReader::ReadLine(std::string* line, size_t limit) {
   bool any = false;  // whether a byte of this line (or its end) was taken
   for (;;) {
     if (ended_) return any ? LineStatus::kLine : LineStatus::kEnd;
-    std::string_view bytes = stream_.Peek();
-    if (bytes.empty()) {
-      // A failure part-way ends the reading: the caller must never see the
-      // same statement twice, so a half-read line is not handed out.
-      if (stream_.Next() == ByteStream::kError) return LineStatus::kError;
-      return any ? LineStatus::kLine : LineStatus::kEnd;
-    }
     // The line's bytes in this buffer go over in one piece.
-    const char* stop = FindLineStop(bytes.data(), bytes.size());
-    size_t n = stop != nullptr ? static_cast<size_t>(stop - bytes.data()) : bytes.size();
+    ByteStream::LinePiece piece = stream_.PeekLine();
+    // A failure part-way ends the reading: the caller must never see the
+    // same statement twice, so a half-read line is not handed out.
+    if (piece.stop == ByteStream::kError) return LineStatus::kError;
+    if (piece.stop == ByteStream::kEnd) return any ? LineStatus::kLine : LineStatus::kEnd;
+    size_t n = piece.bytes.size();
     if (n > 0) {
       any = true;
-      if (line->size() < limit) line->append(bytes.data(), std::min(n, limit - line->size()));
+      if (line->size() < limit) line->append(piece.bytes.data(), std::min(n, limit - line->size()));
     }
     stream_.Take(n);
-    if (stop == nullptr) continue;
+    if (piece.stop == ByteStream::kNoStop) continue;
     stream_.Take(1);
-    if (*stop == kCtrlZ) {
+    if (piece.stop == kCtrlZ) {
       ended_ = true;
       continue;
     }
-    if (*stop == '\r') stream_.SkipLfAfterCr();
+    if (piece.stop == '\r') stream_.SkipLfAfterCr();
     return LineStatus::kLine;
   }
 }

@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,10 +56,33 @@ class ByteStream {
   bool Ready(int milliseconds);
   // Bytes read from the source and not yet handed out.
   size_t Buffered() const { return filled_ - position_; }
-  // The bytes buffered now, without handing them out: an LF owed to a CR
-  // is skipped and an empty buffer refilled first.  Empty only at the end
-  // or on an error (Next then tells which).  Take(n) hands out the first n.
-  std::string_view Peek();
+  // The bytes buffered now, without handing them out, up to the first CR,
+  // LF or Ctrl-Z among them: an LF owed to a CR is skipped and an empty
+  // buffer refilled first.  `stop` is that byte (not handed out either), or
+  // kNoStop when the buffer holds none; at the end or on an error the bytes
+  // are empty and `stop` is kEnd or kError.  Take(n) hands out the first n
+  // bytes.
+  static constexpr int kNoStop = -3;
+  struct LinePiece {
+    std::string_view bytes;
+    int stop;
+  };
+  LinePiece PeekLine() {
+    if (skipLf_ || position_ == filled_) {
+      int c = Next();
+      if (c < 0) return {std::string_view(), c};
+      Unread();
+    }
+    if (position_ < rareFrom_ || position_ > rareAt_) FindRareStop();
+    const char* begin = buffer_ + position_;
+    size_t span = rareAt_ - position_;
+    if (const void* lf = std::memchr(begin, '\n', span)) {
+      return {std::string_view(begin, static_cast<size_t>(static_cast<const char*>(lf) - begin)),
+              '\n'};
+    }
+    int stop = rareAt_ < filled_ ? static_cast<unsigned char>(buffer_[rareAt_]) : kNoStop;
+    return {std::string_view(begin, span), stop};
+  }
   void Take(size_t n) { position_ += n; }
   // A CR has just ended a line (or was the Enter key): an LF that comes
   // next belongs to it and is skipped.  Deciding when the next byte is read
@@ -67,6 +91,8 @@ class ByteStream {
 
  private:
   int NextRaw(bool small);
+  // Finds the first CR or Ctrl-Z at or after position_ (see rareAt_).
+  void FindRareStop();
 
   std::unique_ptr<ByteSource> source_;
   char buffer_[4096];
@@ -75,6 +101,14 @@ class ByteStream {
   bool ended_ = false;
   bool failed_ = false;
   bool skipLf_ = false;
+  // The first CR or Ctrl-Z at or after rareFrom_ is at rareAt_ (filled_
+  // when there is none).  Files with LF line ends hold neither, so one
+  // search a buffer finds out; a line's end is then a single search for
+  // the LF.  Other readers may move position_ either way: the answer holds
+  // while position_ stays within [rareFrom_, rareAt_].  A refill voids it.
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
+  size_t rareFrom_ = kUnknown;
+  size_t rareAt_ = 0;
 };
 
 class LineReader : public TextReader {

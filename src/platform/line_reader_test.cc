@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fake_drive_tree.h"
 #include "platform/fake_platform.h"
 
 namespace vesk {
@@ -24,6 +25,16 @@ class ChunkedSource : public ByteSource {
   size_t chunk_;
   size_t at_ = 0;
 };
+
+// Reads the lines left in `reader` and joins them as "[line]".
+std::string Rest(TextReader& reader, size_t limit) {
+  std::string out, line;
+  for (int guard = 0; guard < 100; ++guard) {
+    if (reader.ReadLine(&line, limit) != LineStatus::kLine) return out;
+    out += "[" + line + "]";
+  }
+  return out + "(loop)";
+}
 
 // Reads every line of `data` (limit 10) and joins them as "[line]"; "!"
 // marks a read error.  With a chunk size the bytes come that many at a time.
@@ -109,6 +120,46 @@ TEST(LineReader, LongLinesAcrossBuffersAreCut) {
   EXPECT_EQ(reader->ReadLine(&line, 255), LineStatus::kLine);
   EXPECT_EQ(line, "next");
   EXPECT_EQ(reader->ReadLine(&line, 255), LineStatus::kEnd);
+}
+
+// The reader looks for CR and Ctrl-Z once a buffer: line ends just before,
+// at and just after the end of a full buffer.
+TEST(LineReader, LineEndsAroundTheBufferEnd) {
+  for (size_t end = 4093; end <= 4098; ++end) {
+    // The second line's end is the byte at offset `end`.
+    const std::string second(end - 2, 'x');
+    for (std::string stop : {"\n", "\r\n", "\r", "\x1a"}) {
+      FakePlatform p;
+      p.files["f"] = "C\r" + second + stop + "D\nE";
+      auto reader = p.OpenStatementFile("f");
+      std::string expected = "[C][" + second + "]" + (stop == "\x1a" ? "" : "[D][E]");
+      EXPECT_EQ(Rest(*reader, 5000), expected) << "end at " << end << ", stop " << int(stop[0]);
+    }
+  }
+}
+
+// Another reader of a shared stream (LINE, the keys) takes bytes between
+// two lines, before or past the CR the line reader found last.
+TEST(LineReader, SharedStreamTakenByAnotherReader) {
+  struct Case {
+    std::string data;
+    int taken;  // bytes the other reader takes after the first line
+    std::string rest;
+  } cases[] = {
+      {"AB\nCD\rE\n", 1, "[D][E]"},
+      {"AB\nC\rD\rE\n", 2, "[D][E]"},
+      {"AB\nC\rD\x1a" "E\n", 2, "[D]"},
+      {"AB\r\nC\rD\n", 1, "[][D]"},
+  };
+  for (const Case& c : cases) {
+    ByteStream stream(std::make_unique<StringSource>(c.data, false));
+    LineReader reader(stream);
+    std::string line;
+    ASSERT_EQ(reader.ReadLine(&line, 255), LineStatus::kLine);
+    EXPECT_EQ(line, "AB");
+    for (int i = 0; i < c.taken; ++i) stream.Next();
+    EXPECT_EQ(Rest(reader, 255), c.rest) << c.data;
+  }
 }
 
 }  // namespace
