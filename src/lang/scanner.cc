@@ -16,6 +16,8 @@
 // character, and the operator words are all word characters, so a word is
 // always the longest match among the word rules and an operator word wins
 // only when the whole word is one (the lower rule number breaks the tie).
+// A token is at most one run of blanks and then one match: after a comment
+// only a line feed or the end can follow.
 //
 // The length limit counts the characters the automaton accepts on its way
 // to the longest match, so an unclosed quote counts up to the line feed or
@@ -23,6 +25,7 @@
 #include "lang/scanner.h"
 
 #include <array>
+#include <cstdint>
 
 #include "core/session.h"
 #include "functions/function_table.h"
@@ -31,16 +34,40 @@ namespace vesk {
 
 namespace {
 
-enum CharClass : uint8_t { kEndChar, kBlank, kLineFeed, kOperator, kWordChar };
+// What a character can begin.  The word characters come last, so that
+// "class >= kWordChar" is the test for the rest of a word.
+enum CharClass : uint8_t {
+  kEndChar,    // code 0
+  kLineFeedChar,
+  kBlankChar,      // space or tab
+  kOperatorChar,   // an operator character that is always a token of its own
+  kStarChar,       // "*", or "**"
+  kBangChar,       // "!", or "!="
+  kEqualsChar,     // "=", or "=="
+  kQuoteChar,
+  kWordChar,   // a word that is neither an operator word nor a name
+  kColonChar,      // a word, or ":="
+  kHashChar,       // a word, or a comment at the statement start
+  kCapitalChar,    // a word that may name a function
+  kSmallChar,      // a word that may be an operator word or name a function
+};
 
 constexpr std::array<CharClass, 256> MakeClasses() {
   std::array<CharClass, 256> classes{};
   for (auto& c : classes) c = kWordChar;
   classes[0] = kEndChar;
-  classes[' '] = kBlank;
-  classes['\t'] = kBlank;
-  classes['\n'] = kLineFeed;
-  for (unsigned char c : std::string_view("!%'()*+,-/<=>^")) classes[c] = kOperator;
+  classes['\n'] = kLineFeedChar;
+  classes[' '] = kBlankChar;
+  classes['\t'] = kBlankChar;
+  for (unsigned char c : std::string_view("%()+,-/<>^")) classes[c] = kOperatorChar;
+  classes['*'] = kStarChar;
+  classes['!'] = kBangChar;
+  classes['='] = kEqualsChar;
+  classes['\''] = kQuoteChar;
+  classes[':'] = kColonChar;
+  classes['#'] = kHashChar;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kCapitalChar;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kSmallChar;
   return classes;
 }
 
@@ -83,100 +110,111 @@ int Scanner::Next(int* value) {
   return token;
 }
 
-
-int Scanner::Lex(int* value) {
-  const char* text = text_.data();
+int Scanner::TryNext(int* value) {
   size_t at = position_;
-  for (;;) {
-    unsigned char c = static_cast<unsigned char>(text[at]);
-    CharClass k = kClasses[c];
-    // Words first, then blanks and operators: the common tokens.
-    if (k == kWordChar) {
-      if (c == '#' && atStart_) {
-        // A comment runs to the line feed or the end, both excluded.
-        size_t end = at + 1;
-        while (!EndsLine(static_cast<unsigned char>(text[end]))) ++end;
-        if (TooLong(end - at)) return kTokenOverflow;
-        at = end;
-        atStart_ = false;
-        continue;
-      }
-      if (c == ':' && text[at + 1] == '=') {
-        position_ = at + 2;
-        atStart_ = false;
-        return kTokenAssign;
-      }
-      size_t end = at + 1;
-      while (kClasses[static_cast<unsigned char>(text[end])] == kWordChar) ++end;
-      if (TooLong(end - at)) return kTokenOverflow;
-      position_ = end;
-      return Word(std::string_view(text + at, end - at), value);
-    }
-    if (k == kBlank) {
-      size_t end = at + 1;
-      while (kClasses[static_cast<unsigned char>(text[end])] == kBlank) ++end;
-      if (TooLong(end - at)) return kTokenOverflow;
-      at = end;
-      atStart_ = false;
-      continue;
-    }
-    if (k == kOperator) {
-      atStart_ = false;
+  CharClass k = kClasses[At(at)];
+  if (k == kBlankChar) {
+    // Rule 23: a run of blanks is skipped.
+    size_t end = at + 1;
+    while (kClasses[At(end)] == kBlankChar) ++end;
+    if (TooLong(end - at)) return kTokenOverflow;
+    at = end;
+    k = kClasses[At(at)];
+  }
+  switch (k) {
+    case kEndChar:
+      // The end stays where it is: every later call finds it again.
       position_ = at;
-      if (c == '\'') return Quote(value);
-      unsigned char next = static_cast<unsigned char>(text[at + 1]);
+      ended_ = true;
+      return kTokenEnd;
+    case kLineFeedChar:
       position_ = at + 1;
-      if (c == '*' && next == '*') {
+      return kTokenLineFeed;
+    case kOperatorChar:
+      position_ = at + 1;
+      return At(at);
+    case kStarChar:
+      if (At(at + 1) == '*') {
         position_ = at + 2;
         return '^';
       }
-      if (c == '!' && next == '=') {
+      position_ = at + 1;
+      return '*';
+    case kBangChar:
+      if (At(at + 1) == '=') {
         position_ = at + 2;
         return kTokenNe;
       }
-      if (c == '=' && next == '=') position_ = at + 2;
-      return c;
-    }
-    // The end or a line feed.
-    position_ = at + 1;
-    atStart_ = true;
-    return k == kEndChar ? kTokenEnd : kTokenLineFeed;
+      position_ = at + 1;
+      return '!';
+    case kEqualsChar:
+      position_ = At(at + 1) == '=' ? at + 2 : at + 1;
+      return '=';
+    case kQuoteChar:
+      return Quote(at, value);
+    case kColonChar:
+      if (At(at + 1) == '=') {
+        position_ = at + 2;
+        return kTokenAssign;
+      }
+      break;
+    case kHashChar:
+      if (StartsLine(at)) return Comment(at, value);
+      break;
+    default:  // a word character; blanks were skipped above
+      break;
   }
-}
-
-int Scanner::Word(std::string_view word, int* value) {
-  bool start = atStart_;
-  atStart_ = false;
+  size_t end = at + 1;
+  while (kClasses[At(end)] >= kWordChar) ++end;
+  if (TooLong(end - at)) return kTokenOverflow;
+  position_ = end;
   // Operator words are lower-case words and function names are letters
   // only, so numbers and other words skip both look-ups.
-  unsigned char first = static_cast<unsigned char>(word[0]);
-  if (first >= 'a' && first <= 'z') {
+  if (k >= kCapitalChar) return Word(at, end, value);
+  return Text(text_.substr(at, end - at), value);
+}
+
+int Scanner::Text(std::string_view text, int* value) {
+  *value = texts_.AddView(text);
+  return kTokenText;
+}
+
+int Scanner::Word(size_t at, size_t end, int* value) {
+  std::string_view word = text_.substr(at, end - at);
+  if (kClasses[At(at)] == kSmallChar) {
     if (int op = OperatorWord(word)) return op;
   }
   // The first word of a statement is its target, never a function.
-  if (!start && ((first | 0x20) >= 'a' && (first | 0x20) <= 'z')) {
+  if (!StartsLine(at)) {
     if (int code = FindFunction(word)) {
       *value = code;
       return kTokenFunction;
     }
   }
-  *value = texts_.AddView(word);
-  return kTokenText;
+  return Text(word, value);
 }
 
-int Scanner::Quote(int* value) {
-  size_t end = position_ + 1;
+int Scanner::Quote(size_t at, int* value) {
+  size_t end = at + 1;
   while (At(end) != '\'' && !EndsLine(At(end))) ++end;
   if (At(end) == '\'') {
-    if (TooLong(end + 1 - position_)) return kTokenOverflow;
-    *value = texts_.AddView(text_.substr(position_ + 1, end - position_ - 1));
+    if (TooLong(end + 1 - at)) return kTokenOverflow;
     position_ = end + 1;
-    return kTokenText;
+    return Text(text_.substr(at + 1, end - at - 1), value);
   }
   // No closing quote on the statement: the quote alone is the token.
-  if (TooLong(end - position_)) return kTokenOverflow;
-  ++position_;
+  if (TooLong(end - at)) return kTokenOverflow;
+  position_ = at + 1;
   return '\'';
+}
+
+int Scanner::Comment(size_t at, int* value) {
+  // A comment runs to the line feed or the end, both excluded.
+  size_t end = at + 1;
+  while (!EndsLine(At(end))) ++end;
+  if (TooLong(end - at)) return kTokenOverflow;
+  position_ = end;
+  return TryNext(value);
 }
 
 }  // namespace vesk
