@@ -28,8 +28,12 @@ class TextPool {
   void Reset() { used_ = 0; }
 
   // Keeps a view of a text that stays unchanged until the next Reset.
+  // The scanner adds most texts this way, once a token: when the pool must
+  // grow, the whole call goes out of line, so that the common case holds no
+  // call and its callers need not save registers around one.
   int AddView(std::string_view text) {
-    Slot& slot = NextSlot();
+    if (used_ == slots_.size()) return AddViewGrowing(text);
+    Slot& slot = slots_[used_];
     slot.view = text;
     slot.form = Form::kView;
     slot.read = false;
@@ -123,6 +127,10 @@ class TextPool {
   Slot& NextSlot() {
     if (used_ == slots_.size()) Grow();
     return slots_[used_];
+  }
+  [[gnu::noinline]] int AddViewGrowing(std::string_view text) {
+    Grow();
+    return AddView(text);
   }
   // Out of line: the hot path of Add stays small.
   [[gnu::noinline]] void Grow() {

@@ -72,10 +72,8 @@ class Scanner {
   int Quote(size_t at, int* value);
   // A comment at `at`, skipped; then the line feed or end that follows it.
   int Comment(size_t at, int* value);
-  // A TEXT token: the text goes into the pool.  Out of line, so that the
-  // pool's rare growth, a call that needs registers kept, stays out of
-  // TryNext: the other tokens then cost no saving and restoring of them.
-  [[gnu::noinline]] int Text(std::string_view text, int* value);
+  // A TEXT token: the text goes into the pool.
+  int Text(std::string_view text, int* value);
   // Whether a token's match runs over kMaxTokenLength.
   static bool TooLong(size_t length) { return length > kMaxTokenLength; }
   // The character at i, for i up to the text's end.  The text is a
