@@ -34,22 +34,22 @@ namespace vesk {
 
 namespace {
 
-// What a character can begin.  The word characters come last, so that
-// "class >= kWordChar" is the test for the rest of a word.
+// What a character can begin.  The word characters come last, from
+// kColonChar on, and the ones from kWordChar on begin nothing but a word.
 enum CharClass : uint8_t {
-  kEndChar,    // code 0
+  kEndChar,       // code 0
   kLineFeedChar,
-  kBlankChar,      // space or tab
-  kOperatorChar,   // an operator character that is always a token of its own
-  kStarChar,       // "*", or "**"
-  kBangChar,       // "!", or "!="
-  kEqualsChar,     // "=", or "=="
+  kBlankChar,     // space or tab
+  kOperatorChar,  // an operator character that is always a token of its own
+  kStarChar,      // "*", or "**"
+  kBangChar,      // "!", or "!="
+  kEqualsChar,    // "=", or "=="
   kQuoteChar,
-  kWordChar,   // a word that is neither an operator word nor a name
-  kColonChar,      // a word, or ":="
-  kHashChar,       // a word, or a comment at the statement start
-  kCapitalChar,    // a word that may name a function
-  kSmallChar,      // a word that may be an operator word or name a function
+  kColonChar,     // a word, or ":="
+  kHashChar,      // a word, or a comment at the statement start
+  kWordChar,      // a word that is neither an operator word nor a name
+  kCapitalChar,   // a word that may name a function
+  kSmallChar,     // a word that may be an operator word or name a function
 };
 
 constexpr std::array<CharClass, 256> MakeClasses() {
@@ -121,57 +121,67 @@ int Scanner::TryNext(int* value) {
     at = end;
     k = kClasses[At(at)];
   }
-  switch (k) {
-    case kEndChar:
-      // The end stays where it is: every later call finds it again.
-      position_ = at;
-      ended_ = true;
-      return kTokenEnd;
-    case kLineFeedChar:
-      position_ = at + 1;
-      return kTokenLineFeed;
-    case kOperatorChar:
-      position_ = at + 1;
-      return At(at);
-    case kStarChar:
-      if (At(at + 1) == '*') {
-        position_ = at + 2;
-        return '^';
-      }
-      position_ = at + 1;
-      return '*';
-    case kBangChar:
-      if (At(at + 1) == '=') {
-        position_ = at + 2;
-        return kTokenNe;
-      }
-      position_ = at + 1;
-      return '!';
-    case kEqualsChar:
-      position_ = At(at + 1) == '=' ? at + 2 : at + 1;
-      return '=';
-    case kQuoteChar:
-      return Quote(at, value);
-    case kColonChar:
-      if (At(at + 1) == '=') {
-        position_ = at + 2;
-        return kTokenAssign;
-      }
-      break;
-    case kHashChar:
-      if (StartsLine(at)) return Comment(at, value);
-      break;
-    default:  // a word character; blanks were skipped above
-      break;
+  // Words are the commonest tokens: they skip the switch.
+  if (k < kWordChar) {
+    switch (k) {
+      case kEndChar:
+        // The end stays where it is: every later call finds it again.
+        position_ = at;
+        ended_ = true;
+        return kTokenEnd;
+      case kLineFeedChar:
+        position_ = at + 1;
+        return kTokenLineFeed;
+      case kOperatorChar:
+        position_ = at + 1;
+        return At(at);
+      case kStarChar:
+        if (At(at + 1) == '*') {
+          position_ = at + 2;
+          return '^';
+        }
+        position_ = at + 1;
+        return '*';
+      case kBangChar:
+        if (At(at + 1) == '=') {
+          position_ = at + 2;
+          return kTokenNe;
+        }
+        position_ = at + 1;
+        return '!';
+      case kEqualsChar:
+        position_ = At(at + 1) == '=' ? at + 2 : at + 1;
+        return '=';
+      case kQuoteChar:
+        return Quote(at, value);
+      case kColonChar:
+        if (At(at + 1) == '=') {
+          position_ = at + 2;
+          return kTokenAssign;
+        }
+        break;  // a word
+      case kHashChar:
+        if (StartsLine(at)) return Comment(at, value);
+        break;  // a word
+      default:  // blanks were skipped above
+        break;
+    }
   }
   size_t end = at + 1;
-  while (kClasses[At(end)] >= kWordChar) ++end;
+  while (kClasses[At(end)] >= kColonChar) ++end;
   if (TooLong(end - at)) return kTokenOverflow;
   position_ = end;
+  std::string_view word(text_.data() + at, end - at);
   // Operator words are lower-case words and function names are letters
   // only, so numbers and other words skip both look-ups.
-  if (k >= kCapitalChar) return Word(at, end, value);
-  return Text(text_.substr(at, end - at), value);
+  if (k >= kCapitalChar) {
+    if (k == kSmallChar) {
+      if (int op = OperatorWord(word)) return op;
+    }
+    // The first word of a statement is its target, never a function.
+    if (!StartsLine(at)) return NameOrText(word, value);
+  }
+  return Text(word, value);
 }
 
 int Scanner::Text(std::string_view text, int* value) {
@@ -179,17 +189,10 @@ int Scanner::Text(std::string_view text, int* value) {
   return kTokenText;
 }
 
-int Scanner::Word(size_t at, size_t end, int* value) {
-  std::string_view word = text_.substr(at, end - at);
-  if (kClasses[At(at)] == kSmallChar) {
-    if (int op = OperatorWord(word)) return op;
-  }
-  // The first word of a statement is its target, never a function.
-  if (!StartsLine(at)) {
-    if (int code = FindFunction(word)) {
-      *value = code;
-      return kTokenFunction;
-    }
+int Scanner::NameOrText(std::string_view word, int* value) {
+  if (int code = FindFunction(word)) {
+    *value = code;
+    return kTokenFunction;
   }
   return Text(word, value);
 }
@@ -200,7 +203,7 @@ int Scanner::Quote(size_t at, int* value) {
   if (At(end) == '\'') {
     if (TooLong(end + 1 - at)) return kTokenOverflow;
     position_ = end + 1;
-    return Text(text_.substr(at + 1, end - at - 1), value);
+    return Text(std::string_view(text_.data() + at + 1, end - at - 1), value);
   }
   // No closing quote on the statement: the quote alone is the token.
   if (TooLong(end - at)) return kTokenOverflow;

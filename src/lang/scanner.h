@@ -66,8 +66,10 @@ class Scanner {
   // feed.  Every other token ends in the inside state, and a line feed is
   // always a token of its own, so the text itself holds the state.
   bool StartsLine(size_t at) const { return at == 0 || text_[at - 1] == '\n'; }
-  // A word from `at` to `end`, already consumed: rules 4 to 11 and 14 to 21.
-  int Word(size_t at, size_t end, int* value);
+  // A word that is no operator word, not at the statement start: rule 21.
+  // Out of line, so that the other tokens save no registers for the call
+  // of FindFunction.
+  [[gnu::noinline]] int NameOrText(std::string_view word, int* value);
   // A quoted text or a lone quote at `at`, rule 22 or 24.
   int Quote(size_t at, int* value);
   // A comment at `at`, skipped; then the line feed or end that follows it.
