@@ -121,7 +121,12 @@ int Scanner::TryNext(int* value) {
     at = end;
     k = kClasses[At(at)];
   }
-  // Words are the commonest tokens: they skip the switch.
+  // Words are the commonest tokens, then single operator characters: both
+  // skip the switch.
+  if (k == kOperatorChar) {
+    position_ = at + 1;
+    return At(at);
+  }
   if (k < kWordChar) {
     switch (k) {
       case kEndChar:
@@ -132,9 +137,6 @@ int Scanner::TryNext(int* value) {
       case kLineFeedChar:
         position_ = at + 1;
         return kTokenLineFeed;
-      case kOperatorChar:
-        position_ = at + 1;
-        return At(at);
       case kStarChar:
         if (At(at + 1) == '*') {
           position_ = at + 2;
@@ -163,7 +165,7 @@ int Scanner::TryNext(int* value) {
       case kHashChar:
         if (StartsLine(at)) return Comment(at, value);
         break;  // a word
-      default:  // blanks were skipped above
+      default:  // blanks and single operators were taken above
         break;
     }
   }
