@@ -16,8 +16,9 @@
 // character, and the operator words are all word characters, so a word is
 // always the longest match among the word rules and an operator word wins
 // only when the whole word is one (the lower rule number breaks the tie).
-// A token is at most one run of blanks and then one match: after a comment
-// only a line feed or the end can follow.
+// One call skips at most one comment or one run of blanks before its token:
+// a run of blanks ends at something else, and a comment, which only the
+// statement start allows, at a line feed or the end.
 //
 // The length limit counts the characters the automaton accepts on its way
 // to the longest match, so an unclosed quote counts up to the line feed or
