@@ -28,8 +28,12 @@ class TextPool {
   void Reset() { used_ = 0; }
 
   // Keeps a view of a text that stays unchanged until the next Reset.
+  // The scanner adds most texts this way, once a token: when the pool must
+  // grow, the whole call goes out of line, so that the common case holds no
+  // call and its callers need not save registers around one.
   int AddView(std::string_view text) {
-    Slot& slot = NextSlot();
+    if (used_ == made_) return AddViewGrowing(text);
+    Slot& slot = slots_[used_];
     slot.view = text;
     slot.form = Form::kView;
     slot.read = false;
@@ -121,20 +125,28 @@ class TextPool {
   }
 
   Slot& NextSlot() {
-    if (used_ == slots_.size()) Grow();
+    if (used_ == made_) Grow();
     return slots_[used_];
+  }
+  [[gnu::noinline]] int AddViewGrowing(std::string_view text) {
+    Grow();
+    return AddView(text);
   }
   // Out of line: the hot path of Add stays small.
   [[gnu::noinline]] void Grow() {
     // Room for a usual statement at once rather than growing step by step.
     if (slots_.empty()) slots_.reserve(kFirstSlots);
     slots_.emplace_back();
+    made_ = slots_.size();
   }
 
   static constexpr size_t kFirstSlots = 32;
 
   std::vector<Slot> slots_;
   size_t used_ = 0;
+  // slots_.size(), kept apart: a vector's size divides by the size of a
+  // slot, which is no power of two, and every Add asks for it.
+  size_t made_ = 0;
 };
 
 }  // namespace vesk

@@ -24,6 +24,10 @@ TEST(FindFunction, FindsEveryNameInAnyCase) {
     }
   }
   EXPECT_EQ(FindFunction("Sin"), kSin);
+  // Nine letters: the ninth is looked at apart from the first eight.
+  EXPECT_EQ(FindFunction("bootdrivE"), kBootdrive);
+  EXPECT_EQ(FindFunction("BOOTDRIVF"), 0);
+  EXPECT_EQ(FindFunction("BOOTDRIV\xc5"), 0);
   // Near misses: longer and shorter words, and characters next to the
   // letters that a careless case fold would turn into one.
   for (const char* word : {"SINE", "GETNUMBERS", "", "AB", "ABSS", "@BS", "`bs", "[BS", "{bs",

@@ -16,6 +16,9 @@
 // character, and the operator words are all word characters, so a word is
 // always the longest match among the word rules and an operator word wins
 // only when the whole word is one (the lower rule number breaks the tie).
+// One call skips at most one comment or one run of blanks before its token:
+// a run of blanks ends at something else, and a comment, which only the
+// statement start allows, at a line feed or the end.
 //
 // The length limit counts the characters the automaton accepts on its way
 // to the longest match, so an unclosed quote counts up to the line feed or
@@ -23,6 +26,7 @@
 #include "lang/scanner.h"
 
 #include <array>
+#include <cstdint>
 
 #include "core/session.h"
 #include "functions/function_table.h"
@@ -31,16 +35,40 @@ namespace vesk {
 
 namespace {
 
-enum CharClass : uint8_t { kEndChar, kBlank, kLineFeed, kOperator, kWordChar };
+// What a character can begin.  The word characters come last, from
+// kColonChar on, and the ones from kWordChar on begin nothing but a word.
+enum CharClass : uint8_t {
+  kEndChar,       // code 0
+  kLineFeedChar,
+  kBlankChar,     // space or tab
+  kOperatorChar,  // an operator character that is always a token of its own
+  kStarChar,      // "*", or "**"
+  kBangChar,      // "!", or "!="
+  kEqualsChar,    // "=", or "=="
+  kQuoteChar,
+  kColonChar,     // a word, or ":="
+  kHashChar,      // a word, or a comment at the statement start
+  kWordChar,      // a word that is neither an operator word nor a name
+  kCapitalChar,   // a word that may name a function
+  kSmallChar,     // a word that may be an operator word or name a function
+};
 
 constexpr std::array<CharClass, 256> MakeClasses() {
   std::array<CharClass, 256> classes{};
   for (auto& c : classes) c = kWordChar;
   classes[0] = kEndChar;
-  classes[' '] = kBlank;
-  classes['\t'] = kBlank;
-  classes['\n'] = kLineFeed;
-  for (unsigned char c : std::string_view("!%'()*+,-/<=>^")) classes[c] = kOperator;
+  classes['\n'] = kLineFeedChar;
+  classes[' '] = kBlankChar;
+  classes['\t'] = kBlankChar;
+  for (unsigned char c : std::string_view("%()+,-/<>^")) classes[c] = kOperatorChar;
+  classes['*'] = kStarChar;
+  classes['!'] = kBangChar;
+  classes['='] = kEqualsChar;
+  classes['\''] = kQuoteChar;
+  classes[':'] = kColonChar;
+  classes['#'] = kHashChar;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kCapitalChar;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kSmallChar;
   return classes;
 }
 
@@ -83,100 +111,116 @@ int Scanner::Next(int* value) {
   return token;
 }
 
-
-int Scanner::Lex(int* value) {
-  const char* text = text_.data();
+int Scanner::TryNext(int* value) {
   size_t at = position_;
-  for (;;) {
-    unsigned char c = static_cast<unsigned char>(text[at]);
-    CharClass k = kClasses[c];
-    // Words first, then blanks and operators: the common tokens.
-    if (k == kWordChar) {
-      if (c == '#' && atStart_) {
-        // A comment runs to the line feed or the end, both excluded.
-        size_t end = at + 1;
-        while (!EndsLine(static_cast<unsigned char>(text[end]))) ++end;
-        if (TooLong(end - at)) return kTokenOverflow;
-        at = end;
-        atStart_ = false;
-        continue;
-      }
-      if (c == ':' && text[at + 1] == '=') {
-        position_ = at + 2;
-        atStart_ = false;
-        return kTokenAssign;
-      }
-      size_t end = at + 1;
-      while (kClasses[static_cast<unsigned char>(text[end])] == kWordChar) ++end;
-      if (TooLong(end - at)) return kTokenOverflow;
-      position_ = end;
-      return Word(std::string_view(text + at, end - at), value);
-    }
-    if (k == kBlank) {
-      size_t end = at + 1;
-      while (kClasses[static_cast<unsigned char>(text[end])] == kBlank) ++end;
-      if (TooLong(end - at)) return kTokenOverflow;
-      at = end;
-      atStart_ = false;
-      continue;
-    }
-    if (k == kOperator) {
-      atStart_ = false;
-      position_ = at;
-      if (c == '\'') return Quote(value);
-      unsigned char next = static_cast<unsigned char>(text[at + 1]);
-      position_ = at + 1;
-      if (c == '*' && next == '*') {
-        position_ = at + 2;
-        return '^';
-      }
-      if (c == '!' && next == '=') {
-        position_ = at + 2;
-        return kTokenNe;
-      }
-      if (c == '=' && next == '=') position_ = at + 2;
-      return c;
-    }
-    // The end or a line feed.
-    position_ = at + 1;
-    atStart_ = true;
-    return k == kEndChar ? kTokenEnd : kTokenLineFeed;
+  CharClass k = kClasses[At(at)];
+  if (k == kBlankChar) {
+    // Rule 23: a run of blanks is skipped.
+    size_t end = at + 1;
+    while (kClasses[At(end)] == kBlankChar) ++end;
+    if (TooLong(end - at)) return kTokenOverflow;
+    at = end;
+    k = kClasses[At(at)];
   }
-}
-
-int Scanner::Word(std::string_view word, int* value) {
-  bool start = atStart_;
-  atStart_ = false;
+  // Words are the commonest tokens, then single operator characters: both
+  // skip the switch.
+  if (k == kOperatorChar) {
+    position_ = at + 1;
+    return At(at);
+  }
+  if (k < kWordChar) {
+    switch (k) {
+      case kEndChar:
+        // The end stays where it is: every later call finds it again.
+        position_ = at;
+        ended_ = true;
+        return kTokenEnd;
+      case kLineFeedChar:
+        position_ = at + 1;
+        return kTokenLineFeed;
+      case kStarChar:
+        if (At(at + 1) == '*') {
+          position_ = at + 2;
+          return '^';
+        }
+        position_ = at + 1;
+        return '*';
+      case kBangChar:
+        if (At(at + 1) == '=') {
+          position_ = at + 2;
+          return kTokenNe;
+        }
+        position_ = at + 1;
+        return '!';
+      case kEqualsChar:
+        position_ = At(at + 1) == '=' ? at + 2 : at + 1;
+        return '=';
+      case kQuoteChar:
+        return Quote(at, value);
+      case kColonChar:
+        if (At(at + 1) == '=') {
+          position_ = at + 2;
+          return kTokenAssign;
+        }
+        break;  // a word
+      case kHashChar:
+        if (StartsLine(at)) return Comment(at, value);
+        break;  // a word
+      default:  // blanks and single operators were taken above
+        break;
+    }
+  }
+  size_t end = at + 1;
+  while (kClasses[At(end)] >= kColonChar) ++end;
+  if (TooLong(end - at)) return kTokenOverflow;
+  position_ = end;
+  std::string_view word(text_.data() + at, end - at);
   // Operator words are lower-case words and function names are letters
   // only, so numbers and other words skip both look-ups.
-  unsigned char first = static_cast<unsigned char>(word[0]);
-  if (first >= 'a' && first <= 'z') {
-    if (int op = OperatorWord(word)) return op;
-  }
-  // The first word of a statement is its target, never a function.
-  if (!start && ((first | 0x20) >= 'a' && (first | 0x20) <= 'z')) {
-    if (int code = FindFunction(word)) {
-      *value = code;
-      return kTokenFunction;
+  if (k >= kCapitalChar) {
+    if (k == kSmallChar) {
+      if (int op = OperatorWord(word)) return op;
     }
+    // The first word of a statement is its target, never a function.
+    if (!StartsLine(at)) return NameOrText(word, value);
   }
-  *value = texts_.AddView(word);
+  return Text(word, value);
+}
+
+int Scanner::Text(std::string_view text, int* value) {
+  *value = texts_.AddView(text);
   return kTokenText;
 }
 
-int Scanner::Quote(int* value) {
-  size_t end = position_ + 1;
+int Scanner::NameOrText(std::string_view word, int* value) {
+  if (int code = FindFunction(word)) {
+    *value = code;
+    return kTokenFunction;
+  }
+  return Text(word, value);
+}
+
+int Scanner::Quote(size_t at, int* value) {
+  size_t end = at + 1;
   while (At(end) != '\'' && !EndsLine(At(end))) ++end;
   if (At(end) == '\'') {
-    if (TooLong(end + 1 - position_)) return kTokenOverflow;
-    *value = texts_.AddView(text_.substr(position_ + 1, end - position_ - 1));
+    if (TooLong(end + 1 - at)) return kTokenOverflow;
     position_ = end + 1;
-    return kTokenText;
+    return Text(std::string_view(text_.data() + at + 1, end - at - 1), value);
   }
   // No closing quote on the statement: the quote alone is the token.
-  if (TooLong(end - position_)) return kTokenOverflow;
-  ++position_;
+  if (TooLong(end - at)) return kTokenOverflow;
+  position_ = at + 1;
   return '\'';
+}
+
+int Scanner::Comment(size_t at, int* value) {
+  // A comment runs to the line feed or the end, both excluded.
+  size_t end = at + 1;
+  while (!EndsLine(At(end))) ++end;
+  if (TooLong(end - at)) return kTokenOverflow;
+  position_ = end;
+  return TryNext(value);
 }
 
 }  // namespace vesk

@@ -53,23 +53,29 @@ class Scanner {
   int Next(int* value);
   // Next without the side effect: a token over kMaxTokenLength answers
   // kTokenOverflow and nothing is written.
-  int TryNext(int* value) {
-    if (ended_) return kTokenEnd;
-    int token = Lex(value);
-    if (token == kTokenEnd) ended_ = true;
-    return token;
-  }
+  int TryNext(int* value);
 
   // Characters consumed so far (ScanPosition).
-  size_t Position() const { return position_; }
+  size_t Position() const { return position_ + (ended_ ? 1 : 0); }
   // Whether the next token begins in the statement-start line state.
-  bool AtStatementStart() const { return atStart_; }
+  bool AtStatementStart() const { return ended_ || StartsLine(position_); }
 
  private:
-  int Lex(int* value);
-  // A word, already consumed.
-  int Word(std::string_view word, int* value);
-  int Quote(int* value);
+  // The line state of a token that begins at `at`, after any blanks: the
+  // statement start is the beginning of the text and the place after a line
+  // feed.  Every other token ends in the inside state, and a line feed is
+  // always a token of its own, so the text itself holds the state.
+  bool StartsLine(size_t at) const { return at == 0 || text_[at - 1] == '\n'; }
+  // A word that is no operator word, not at the statement start: rule 21.
+  // Out of line, so that the other tokens save no registers for the call
+  // of FindFunction.
+  [[gnu::noinline]] int NameOrText(std::string_view word, int* value);
+  // A quoted text or a lone quote at `at`, rule 22 or 24.
+  int Quote(size_t at, int* value);
+  // A comment at `at`, skipped; then the line feed or end that follows it.
+  int Comment(size_t at, int* value);
+  // A TEXT token: the text goes into the pool.
+  int Text(std::string_view text, int* value);
   // Whether a token's match runs over kMaxTokenLength.
   static bool TooLong(size_t length) { return length > kMaxTokenLength; }
   // The character at i, for i up to the text's end.  The text is a
@@ -80,8 +86,10 @@ class Scanner {
   Session& s_;
   TextPool& texts_;
   std::string_view text_;
+  // Where the next token's match begins.  The end is not consumed, so that
+  // every call after it finds the end again.
   size_t position_ = 0;
-  bool atStart_ = true;
+  // Whether the end was answered; only Position and AtStatementStart look.
   bool ended_ = false;
 };
 

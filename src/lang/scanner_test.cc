@@ -87,6 +87,11 @@ TEST(Scanner, TokenDumps) {
       {"x = 1\nabs #c", "TEXT(x) \"=\" TEXT(1) LF TEXT(abs) TEXT(#c) END"},
       {"x = 1\n# comment", "TEXT(x) \"=\" TEXT(1) LF END"},
       {"# comment\nx", "LF TEXT(x) END"},
+      // The statement start is the place right after the line feed: blanks
+      // there leave it, and so does a first line feed for the next one.
+      {"x = 1\n pi #c", "TEXT(x) \"=\" TEXT(1) LF FUNCTION(PI) TEXT(#c) END"},
+      {"x = 1\n\nabs", "TEXT(x) \"=\" TEXT(1) LF LF TEXT(abs) END"},
+      {"x = 1\n #c", "TEXT(x) \"=\" TEXT(1) LF TEXT(#c) END"},
   };
   for (const auto& c : cases) {
     FakeSession f;
