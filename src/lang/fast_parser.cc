@@ -184,7 +184,7 @@ class Compiler {
   enum class Wait : uint8_t { kBinary, kPrefix, kBracket, kCall };
   struct Pending {
     Wait wait;
-    uint8_t level;  // of a binary operator
+    uint8_t level;  // of a binary operator; 0 for the other entries
     int arg;        // the operator token, the prefix step, the function code
   };
 
@@ -196,6 +196,7 @@ class Compiler {
         case kTokenNot:
         case '-':
           Hold(Wait::kPrefix, 0, static_cast<int>(token_ == '-' ? Act::kNegate : Act::kNot));
+          ++prefixes_;
           Take();
           continue;
         case '(':
@@ -310,10 +311,10 @@ class Compiler {
 
   void Hold(Wait wait, uint8_t level, int arg) { stack_[held_++] = Pending{wait, level, arg}; }
 
-  // Writes down the binary operators that bind at `level` or tighter.
+  // Writes down the binary operators that bind at `level` (1 or more) or
+  // tighter; every other entry has level 0 and stops the search.
   void Release(int level) {
-    while (held_ > 0 && stack_[held_ - 1].wait == Wait::kBinary &&
-           stack_[held_ - 1].level >= level) {
+    while (held_ > 0 && stack_[held_ - 1].level >= level) {
       Emit(Act::kOperator, stack_[--held_].arg);
     }
   }
@@ -321,7 +322,9 @@ class Compiler {
   // Prefix operators bind tightest: they apply once their operand is
   // complete.
   void CloseOperand() {
+    if (prefixes_ == 0) return;
     while (held_ > 0 && stack_[held_ - 1].wait == Wait::kPrefix) {
+      --prefixes_;
       Emit(static_cast<Act>(stack_[--held_].arg));
     }
   }
@@ -333,6 +336,7 @@ class Compiler {
   int value_ = 0;
   std::array<Pending, kMaxTokens> stack_;
   size_t held_ = 0;
+  size_t prefixes_ = 0;  // prefix operators among the held entries
 };
 
 }  // namespace
