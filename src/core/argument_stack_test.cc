@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/test_support.h"
 #include "values/value.h"
 
 namespace vesk {
@@ -35,13 +36,8 @@ TEST(ArgumentStackTest, ReadingsAreThoseOfClassify) {
   for (const char* text : {"", "0", "-7", "$1F", " 42", "1e3", "3.14159", "x1", "0.5"}) {
     stack.Clear();
     ASSERT_TRUE(stack.Push(text));
-    Value expected = Classify(text);
-    const Value& r = stack.Record(1);
-    EXPECT_EQ(r.text, text);
-    EXPECT_EQ(r.kind, expected.kind) << text;
-    EXPECT_EQ(r.intValue, expected.intValue) << text;
-    EXPECT_EQ(r.realValue.value(), expected.realValue.value()) << text;
-    EXPECT_EQ(r.boolValue, expected.boolValue) << text;
+    EXPECT_EQ(stack.Record(1).text, text);
+    testing::ExpectReadingsOf(text, stack.Record(1));
   }
 }
 

@@ -22,6 +22,15 @@ struct FakeSession {
   Session session;
 };
 
+// Expects `r` to be the readings Classify gives `text`.
+inline void ExpectReadingsOf(std::string_view text, const Readings& r) {
+  Value expected = Classify(text);
+  EXPECT_EQ(r.kind, expected.kind) << text;
+  EXPECT_EQ(r.intValue, expected.intValue) << text;
+  EXPECT_EQ(r.realValue.value(), expected.realValue.value()) << text;
+  EXPECT_EQ(r.boolValue, expected.boolValue) << text;
+}
+
 // Runs `body`; the exit code when it ended the program, else nullopt.
 inline std::optional<int> ExitCodeOf(const std::function<void()>& body) {
   try {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/test_support.h"
 #include "values/value.h"
 
 namespace vesk {
@@ -11,12 +12,7 @@ namespace {
 
 void ExpectReadingsOfText(TextPool& pool, int handle) {
   std::string text(pool[handle]);
-  Value expected = Classify(text);
-  const Readings& kept = pool.ReadingsOf(handle);
-  EXPECT_EQ(kept.kind, expected.kind) << text;
-  EXPECT_EQ(kept.intValue, expected.intValue) << text;
-  EXPECT_EQ(kept.realValue.value(), expected.realValue.value()) << text;
-  EXPECT_EQ(kept.boolValue, expected.boolValue) << text;
+  testing::ExpectReadingsOf(text, pool.ReadingsOf(handle));
 }
 
 // A number's text is written only when asked for; it must then be

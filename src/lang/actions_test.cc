@@ -136,12 +136,7 @@ TEST_F(ActionsTest, OperatorsAnswerAsTheTextOperators) {
                             "abc", "",           "00"};
   auto check_readings = [&](int handle) {
     std::string text(s().parserTexts[handle]);
-    Value expected = Classify(text);
-    const Readings& kept = s().parserTexts.ReadingsOf(handle);
-    EXPECT_EQ(kept.kind, expected.kind) << text;
-    EXPECT_EQ(kept.intValue, expected.intValue) << text;
-    EXPECT_EQ(kept.realValue.value(), expected.realValue.value()) << text;
-    EXPECT_EQ(kept.boolValue, expected.boolValue) << text;
+    testing::ExpectReadingsOf(text, s().parserTexts.ReadingsOf(handle));
   };
   Value left, right;
   for (const auto& [token, op] : operators) {

@@ -123,8 +123,12 @@ TEST(FastParser, EvaluatesWellFormedStatementsAsTheTablesDo) {
   EXPECT_EQ(RunWith(yyparse, deep), RunWith(ParseWithTables, deep));
 }
 
-// Anything else is left untouched for the tables, which report it; the
-// fast path has run no action and written nothing.
+// Anything else is left for the tables, which report it.  With the traces
+// on and an argument pending, the fast path runs no action at all; without
+// them it may run what leaves no trace, up to the point where the
+// statement stops fitting.  Either way it writes nothing, leaves the
+// pending arguments as they were, and the whole parser answers as the
+// tables do.
 TEST(FastParser, LeavesEverythingElseUntouched) {
   const std::string longWord = "X = " + std::string(254, 'a');
   const std::string manyTokens = [] {
@@ -139,50 +143,31 @@ TEST(FastParser, LeavesEverythingElseUntouched) {
       "X = GETKEY + )",  // an action before the error must not run here
       "X = IF(1, a, b) UPCASE(z)", "X = d e",  // E is a function
       "X = (1 + 2", "X = 1 = = 2", "X = not", "X = -", "X := :=", "(X) = 1",
+      "X = LEN(abc) + )", "X = MAX(1, 2, UPCASE(a)", "X = MAX(1, 2) MIN(3)",
+      "X = IF(1, a, b) + GETKEY + )", "X = RANDOM(9) +",
+      "X = MAX(1, 'a') 7",  // a refused call, then the error
       longWord, manyTokens,
   };
   for (const std::string& statement : statements) {
-    FakeSession f;
-    Session& s = f.session;
-    s.messages.EnableDebugLines();
-    s.statementText = statement;
-    s.arguments.Push("pending");
-    bool taken = true;
-    EXPECT_EQ(ExitCodeOf([&] { taken = ParseWellFormed(s); }), std::nullopt) << statement;
-    EXPECT_FALSE(taken) << statement;
-    s.messages.Console().Flush();
-    s.messages.Output().Flush();
-    EXPECT_EQ(f.platform.console, "") << statement;
-    EXPECT_EQ(f.platform.output, "") << statement;
-    EXPECT_EQ(s.arguments.Count(), 1) << statement;
-    // ... and the whole parser still answers as the tables do.
-    EXPECT_EQ(RunWith(yyparse, statement), RunWith(ParseWithTables, statement)) << statement;
-  }
-}
-
-// Without traces and pending arguments the fast path runs what it may at
-// once; a statement that then does not fit leaves no argument pending and
-// nothing written, and the tables answer it as before.
-TEST(FastParser, EvaluatesAtOnceOnlyWhatLeavesNoTrace) {
-  const std::string statements[] = {
-      "X = LEN(abc) + )", "X = MAX(1, 2, UPCASE(a)", "X = MAX(1, 2) MIN(3)",
-      "X = IF(1, a, b) + GETKEY + )", "X = RANDOM(9) +", "X = 1 + 2 * (3",
-      "X = MAX(1, 'a') 7",  // a refused call, then the error
-  };
-  for (const std::string& statement : statements) {
-    FakeSession f;
-    Session& s = f.session;
-    s.statementText = statement;
-    bool taken = true;
-    EXPECT_EQ(ExitCodeOf([&] { taken = ParseWellFormed(s); }), std::nullopt) << statement;
-    EXPECT_FALSE(taken) << statement;
-    s.messages.Console().Flush();
-    s.messages.Output().Flush();
-    EXPECT_EQ(f.platform.console, "") << statement;
-    EXPECT_EQ(f.platform.output, "") << statement;
-    EXPECT_EQ(s.arguments.Count(), 0) << statement;
-    EXPECT_EQ(RunWith(yyparse, statement, false), RunWith(ParseWithTables, statement, false))
-        << statement;
+    for (bool traces : {true, false}) {
+      FakeSession f;
+      Session& s = f.session;
+      if (traces) {
+        s.messages.EnableDebugLines();
+        s.arguments.Push("pending");
+      }
+      s.statementText = statement;
+      bool taken = true;
+      EXPECT_EQ(ExitCodeOf([&] { taken = ParseWellFormed(s); }), std::nullopt) << statement;
+      EXPECT_FALSE(taken) << statement;
+      s.messages.Console().Flush();
+      s.messages.Output().Flush();
+      EXPECT_EQ(f.platform.console, "") << statement;
+      EXPECT_EQ(f.platform.output, "") << statement;
+      EXPECT_EQ(s.arguments.Count(), traces ? 1 : 0) << statement;
+      EXPECT_EQ(RunWith(yyparse, statement, traces), RunWith(ParseWithTables, statement, traces))
+          << statement;
+    }
   }
 }
 

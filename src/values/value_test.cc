@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/test_support.h"
+
 namespace vesk {
 namespace {
 
@@ -340,11 +342,7 @@ TEST(ReadOperandTest, AgreesWithClassify) {
   for (const std::string& t : texts) {
     Readings r;
     ReadOperand(t, &r);
-    Value expected = Classify(t);
-    EXPECT_EQ(r.kind, expected.kind) << t;
-    EXPECT_EQ(r.intValue, expected.intValue) << t;
-    EXPECT_EQ(r.realValue.value(), expected.realValue.value()) << t;
-    EXPECT_EQ(r.boolValue, expected.boolValue) << t;
+    testing::ExpectReadingsOf(t, r);
   }
 }
 
