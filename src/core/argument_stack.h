@@ -4,10 +4,10 @@
 #ifndef VESK_CORE_ARGUMENT_STACK_H_
 #define VESK_CORE_ARGUMENT_STACK_H_
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "values/value.h"
 
@@ -25,6 +25,7 @@ class ArgumentStack {
   // arguments").
   bool Push(std::string_view text) {
     if (count_ >= kMaxArguments) return false;
+    if (static_cast<size_t>(count_) == entries_.size()) AddEntry();
     // The new entry lies above every text the stack hands out, so the copy
     // needs none of assign's overlap checks.
     Entry& entry = entries_[count_++];
@@ -64,8 +65,16 @@ class ArgumentStack {
     Value value;        // the text, and its readings when `read`
     bool read = false;
   };
+  // Made as the first pushes need them, so that a run without calls makes
+  // none, and room for all 64 at the first: ArgumentRecords point into the
+  // entries, which must never move.
+  [[gnu::noinline]] void AddEntry() {
+    if (entries_.empty()) entries_.reserve(kMaxArguments);
+    entries_.emplace_back();
+  }
+
   // Entries keep their storage when popped or cleared, so a run reuses it.
-  std::array<Entry, kMaxArguments> entries_;
+  std::vector<Entry> entries_;
   int count_ = 0;
 };
 
