@@ -52,7 +52,7 @@ class ArgumentStack {
   const Value& Record(int i) {
     Entry& entry = entries_[i - 1];
     if (!entry.read) {
-      ReadOperand(entry.value.text, &entry.value);
+      ClassifyReadings(entry.value.text, &entry.value);
       entry.read = true;
     }
     return entry.value;

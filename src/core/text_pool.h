@@ -80,7 +80,7 @@ class TextPool {
     Slot& slot = slots_[static_cast<size_t>(handle)];
     if (!slot.read) {
       // Not a number: those come with their readings.
-      ReadOperand(slot.form == Form::kView ? slot.view : std::string_view(slot.text),
+      ClassifyReadings(slot.form == Form::kView ? slot.view : std::string_view(slot.text),
                   &slot.readings);
       slot.read = true;
     }

@@ -34,9 +34,7 @@ void WriteAssignment(Channel& out, std::string_view name, std::string_view value
 
 // Writes "NAME=value" with the target upper-cased.  This is the line every
 // statement of a -n run prints, so it goes into the output buffer in one
-// piece, and the name is upper-cased while it is copied there: below 128
-// every code page changes a..z alone.  A name with bytes from 128 on is
-// upper-cased again by the general rules, which keep its length.
+// piece, the name upper-cased on its way there.
 void WriteUpperCasedAssignment(Channel& out, std::string_view target, std::string_view value,
                                CodePage cp) {
   char* p = out.Claim(target.size() + value.size() + 2);
@@ -44,16 +42,7 @@ void WriteUpperCasedAssignment(Channel& out, std::string_view target, std::strin
     WriteAssignment(out, UpperCase(target, cp), value);
     return;
   }
-  unsigned char bytes = 0;  // every byte of the name or-ed together
-  for (size_t i = 0; i < target.size(); ++i) {
-    char c = target[i];
-    bytes |= static_cast<unsigned char>(c);
-    p[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  if (bytes >= 0x80) {
-    std::string name = UpperCase(target, cp);
-    std::memcpy(p, name.data(), name.size());
-  }
+  UpperCaseInto(target, p, cp);
   p += target.size();
   *p++ = '=';
   // An empty view may have no data at all, which memcpy must not see.

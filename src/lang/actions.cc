@@ -63,8 +63,7 @@ int RuleActions::Operate(int token, int left, int right) {
 // from its text.
 int RuleActions::Binary(const char* name, BinaryOperator op, int left, int right) {
   if (s_.Tracing()) TraceOperator(s_, name, texts_[left], texts_[right]);
-  std::string text = op(Records(left, right), texts_[left], texts_[right]);
-  return texts_.Add(std::move(text));
+  return Apply(op, left, right);
 }
 
 int RuleActions::Calculate(const char* name, BinaryOperator op, Arithmetic what, int left,
@@ -76,8 +75,11 @@ int RuleActions::Calculate(const char* name, BinaryOperator op, Arithmetic what,
   if (BothIntegers(a, b) && !(divides && b.intValue == 0)) {
     return texts_.AddInteger(IntegerArithmetic(what, a.intValue, b.intValue));
   }
-  std::string text = op(Records(left, right), texts_[left], texts_[right]);
-  return texts_.Add(std::move(text));
+  return Apply(op, left, right);
+}
+
+int RuleActions::Apply(BinaryOperator op, int left, int right) {
+  return texts_.Add(op(Records(left, right), texts_[left], texts_[right]));
 }
 
 int RuleActions::Compare(int left, int right, Relation relation) {
@@ -90,8 +92,7 @@ int RuleActions::Compare(int left, int right, Relation relation) {
   if (BothIntegers(a, b)) {
     return texts_.AddInteger(IntegerRelation(relation, a.intValue, b.intValue) ? 1 : 0);
   }
-  std::string text = OpCompare(Records(left, right), texts_[left], texts_[right], relation);
-  return texts_.Add(std::move(text));
+  return texts_.Add(OpCompare(Records(left, right), texts_[left], texts_[right], relation));
 }
 
 int RuleActions::Logical(int left, int right, Logic logic) {
@@ -105,20 +106,17 @@ int RuleActions::Logical(int left, int right, Logic logic) {
     bool boolean = CommonKind(a.kind, b.kind) == ValueKind::kBoolean;
     return texts_.AddInteger(IntegerLogic(logic, a.intValue, b.intValue, boolean));
   }
-  std::string text = OpLogical(Records(left, right), texts_[left], texts_[right], logic);
-  return texts_.Add(std::move(text));
+  return texts_.Add(OpLogical(Records(left, right), texts_[left], texts_[right], logic));
 }
 
 int RuleActions::Not(int operand) {
   if (s_.Tracing()) TraceOperator(s_, "not", texts_[operand]);
-  std::string text = OpNot(Records(operand, operand), texts_[operand]);
-  return texts_.Add(std::move(text));
+  return texts_.Add(OpNot(Records(operand, operand), texts_[operand]));
 }
 
 int RuleActions::Negate(int operand) {
   if (s_.Tracing()) TraceOperator(s_, "unary -", texts_[operand]);
-  std::string text = OpNegate(Records(operand, operand), texts_[operand]);
-  return texts_.Add(std::move(text));
+  return texts_.Add(OpNegate(Records(operand, operand), texts_[operand]));
 }
 
 int RuleActions::Join(int left, int right) {

@@ -79,6 +79,8 @@ class RuleActions {
   void Error(std::string_view message);
 
  private:
+  // The text operator on the two texts, its result stored.
+  int Apply(BinaryOperator op, int left, int right);
   // The operands of an operator: the kept readings of the two texts (the
   // same text twice for a unary one), read now if need be.
   Operands Records(int left, int right) {

@@ -135,6 +135,10 @@ std::string UpperCase(std::string_view text, CodePage cp) {
   return ChangeCase<CaseChange::kUpper>(text, cp);
 }
 
+void UpperCaseInto(std::string_view text, char* out, CodePage cp) {
+  ChangeCaseInto<CaseChange::kUpper>(text.data(), text.size(), out, cp);
+}
+
 std::string LowerCase(std::string_view text, CodePage cp) {
   return ChangeCase<CaseChange::kLower>(text, cp);
 }

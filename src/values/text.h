@@ -38,6 +38,8 @@ char SwapCaseChar(char c, CodePage cp);
 std::string UpperCase(std::string_view text, CodePage cp);
 std::string LowerCase(std::string_view text, CodePage cp);
 std::string SwapCase(std::string_view text, CodePage cp);
+// UpperCase written into `out`, which has room for text.size() bytes.
+void UpperCaseInto(std::string_view text, char* out, CodePage cp);
 
 // The text without any character of the set.
 std::string DeleteChars(std::string_view text, CharSet set);

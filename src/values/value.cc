@@ -477,11 +477,10 @@ bool ReadReal(std::string_view text, StoredReal* result) {
 
 namespace {
 
-void SetInteger(int32_t n, StoredReal real, Readings* value) {
-  value->intValue = n;
-  value->realValue = real;
-  value->boolValue = n != 0;
-  value->kind = (n == 0 || n == 1) ? ValueKind::kBoolean : ValueKind::kInteger;
+// An integer text's readings; a "$" text has no real reading.
+void SetInteger(int32_t n, bool decimal, Readings* value) {
+  *value = IntegerReadings(n);
+  if (!decimal) value->realValue = StoredReal();
 }
 
 // The reading is already in value->realValue.
@@ -517,13 +516,13 @@ void Classify(std::string_view text, Value* value) {
   ClassifyReadings(own, value);
 }
 
-void ClassifyReadings(std::string_view text, Readings* value) {
+void ClassifyAnyReadings(std::string_view text, Readings* value) {
   std::string_view t = KeptText(text);
   PlainReading plain = ReadPlain(t);
   switch (plain.kind) {
     case PlainReading::kInteger: {
       int32_t n = plain.Integer();
-      SetInteger(n, StoredReal::OfInteger(n), value);
+      SetInteger(n, true, value);
       return;
     }
     case PlainReading::kReal:
@@ -541,7 +540,7 @@ void ClassifyReadings(std::string_view text, Readings* value) {
   IntegerForm form = ReadIntegerForm(t, &n);
   if (form != IntegerForm::kNone) {
     // A "$" text has no real reading.
-    SetInteger(n, form == IntegerForm::kDecimal ? StoredReal::OfInteger(n) : StoredReal(), value);
+    SetInteger(n, form == IntegerForm::kDecimal, value);
     return;
   }
   if (ReadAnyReal(t, &value->realValue)) {
@@ -549,12 +548,6 @@ void ClassifyReadings(std::string_view text, Readings* value) {
     return;
   }
   SetString(value);
-}
-
-ValueKind KindOf(std::string_view text) {
-  Readings v;
-  ClassifyReadings(text, &v);
-  return v.kind;
 }
 
 size_t WriteInteger(char* out, int32_t n) {

@@ -45,10 +45,6 @@ struct Value : Readings {
 // Reuses the storage of value->text, so classifying into a kept Value
 // allocates nothing once that Value has held a text as long.
 void Classify(std::string_view text, Value* value);
-// Classify's readings without the copy of the text.  For callers that
-// keep the text themselves.
-void ClassifyReadings(std::string_view text, Readings* readings);
-
 // The readings Classify gives FormatInteger(n), without reading the text:
 // Boolean for 0 and 1, else Integer.
 inline Readings IntegerReadings(int32_t n) {
@@ -60,15 +56,19 @@ inline Readings IntegerReadings(int32_t n) {
   return r;
 }
 
-// ClassifyReadings with the commonest operand, 1 to 9 decimal digits and
-// nothing else, read in line.
-inline void ReadOperand(std::string_view text, Readings* readings) {
+// ClassifyReadings for every shape of text.
+void ClassifyAnyReadings(std::string_view text, Readings* readings);
+
+// Classify's readings without the copy of the text.  For callers that
+// keep the text themselves.  The commonest operand, 1 to 9 decimal digits
+// and nothing else, is read in line.
+inline void ClassifyReadings(std::string_view text, Readings* readings) {
   if (text.size() - 1 < 9) {
     int32_t n = 0;
     for (char c : text) {
       unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
       if (digit > 9) {
-        ClassifyReadings(text, readings);
+        ClassifyAnyReadings(text, readings);
         return;
       }
       n = n * 10 + static_cast<int32_t>(digit);
@@ -76,7 +76,7 @@ inline void ReadOperand(std::string_view text, Readings* readings) {
     *readings = IntegerReadings(n);
     return;
   }
-  ClassifyReadings(text, readings);
+  ClassifyAnyReadings(text, readings);
 }
 
 inline Value Classify(std::string_view text) {
@@ -84,9 +84,6 @@ inline Value Classify(std::string_view text) {
   Classify(text, &v);
   return v;
 }
-
-// The kind Classify gives the text, without the rest of its work.
-ValueKind KindOf(std::string_view text);
 
 inline ValueKind CommonKind(ValueKind a, ValueKind b) { return a < b ? a : b; }
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/test_support.h"
 
 namespace vesk {
 namespace {
@@ -314,21 +313,11 @@ TEST(ClassifyTest, CutsAt255AndReusesTheTextStorage) {
   EXPECT_EQ(v.kind, ValueKind::kReal);
 }
 
-TEST(KindOfTest, AgreesWithClassify) {
-  const std::string cut = "1." + std::string(253, '0') + "x";  // "x" lies beyond the cut
-  const std::string texts[] = {
-      "", "0", "1", " 1", "-1", "+0", "2", "$1", "$10", "-$1", "$", "1.5", ".", "1e3",
-      "1e39", "2147483647", "2147483648", "-2147483648", "abc", "1 ", "--1", cut,
-      "00000000000000000001", "-.", "+.5", "1.5x", "1..5", "123456789012345678901.5", "x",
-  };
-  for (const std::string& t : texts) EXPECT_EQ(KindOf(t), Classify(t).kind) << t;
-}
-
-// The in-line reading of plain digit operands must give Classify's
+// The in-line reading of plain digit operands must give the general
 // readings for every text, digits or not: all texts of up to three
 // characters over an alphabet of number parts, and the lengths around its
 // limit of nine digits.
-TEST(ReadOperandTest, AgreesWithClassify) {
+TEST(ClassifyReadingsTest, PlainDigitsReadAsInGeneral) {
   const std::string alphabet = "0129-+. $eEx";
   std::vector<std::string> texts = {"", "123456789", "999999999", "000000001", "1234567890",
                                     "2147483647", "2147483648", "12345678x", "1234567.8"};
@@ -340,9 +329,13 @@ TEST(ReadOperandTest, AgreesWithClassify) {
     }
   }
   for (const std::string& t : texts) {
-    Readings r;
-    ReadOperand(t, &r);
-    testing::ExpectReadingsOf(t, r);
+    Readings fast, general;
+    ClassifyReadings(t, &fast);
+    ClassifyAnyReadings(t, &general);
+    EXPECT_EQ(fast.kind, general.kind) << t;
+    EXPECT_EQ(fast.intValue, general.intValue) << t;
+    EXPECT_EQ(fast.realValue.value(), general.realValue.value()) << t;
+    EXPECT_EQ(fast.boolValue, general.boolValue) << t;
   }
 }
 
