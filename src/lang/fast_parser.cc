@@ -34,8 +34,9 @@ namespace vesk {
 
 namespace {
 
-// A statement of 255 characters has at most 256 tokens.  Longer texts are
-// rare enough to leave to the tables, whose stack limit they may reach.
+// Every token but the end takes at least one character, so a statement
+// shorter than this has fewer tokens (the driver cuts its lines to 255
+// characters).  Longer texts are rare enough to leave to the tables.
 constexpr size_t kMaxTokens = 300;
 
 // One action of the statement, in the order the grammar runs them.
@@ -164,7 +165,9 @@ class Evaluation {
 template <class Sink>
 class Compiler {
  public:
-  Compiler(Scanner* scanner, Sink* sink) : scanner_(scanner), sink_(sink) {}
+  Compiler(Scanner* scanner, Sink* sink) : scanner_(scanner), sink_(sink) {
+    stack_[0] = Pending{Wait::kBottom, 0, 0};
+  }
 
   bool Statement() {
     Take();
@@ -181,7 +184,7 @@ class Compiler {
 
  private:
   // What waits on the stack.  Binary operators keep their token.
-  enum class Wait : uint8_t { kBinary, kPrefix, kBracket, kCall };
+  enum class Wait : uint8_t { kBottom, kBinary, kPrefix, kBracket, kCall };
   struct Pending {
     Wait wait;
     uint8_t level;  // of a binary operator; 0 for the other entries
@@ -243,19 +246,19 @@ class Compiler {
         }
         if (op == kTokenEnd) {
           Release(1);
-          return held_ == 0;
+          return held_ == 1;
         }
         if (op == ')') {
           Release(1);
-          if (held_ == 0) return false;
           Pending& open = stack_[held_ - 1];
+          if (open.wait == Wait::kBottom) return false;
           if (open.wait == Wait::kBracket) {
             --held_;
             Take();
             continue;  // the bracket is an operand
           }
           // The end of a call's last argument.
-          Emit(Act::kPush);
+          if (!Emit(Act::kPush)) return false;
           Emit(Act::kCall, open.arg);
           --held_;
           Take();
@@ -263,8 +266,8 @@ class Compiler {
         }
         if (op == ',') {
           Release(1);
-          if (held_ == 0 || stack_[held_ - 1].wait != Wait::kCall) return false;
-          Emit(Act::kPush);
+          if (stack_[held_ - 1].wait != Wait::kCall) return false;
+          if (!Emit(Act::kPush)) return false;
           Take();
           ArgumentStart next = Arguments();
           if (next == ArgumentStart::kError) return false;
@@ -282,10 +285,15 @@ class Compiler {
   // either an argument's operand follows or the ")" has closed the call,
   // which is then a complete operand.
   ArgumentStart Arguments() {
+    if (token_ != ',' && token_ != ')') return ArgumentStart::kOperand;
+    return EmptyArguments();
+  }
+  // Empty arguments are rare: out of line.
+  [[gnu::noinline]] ArgumentStart EmptyArguments() {
     for (;;) {
       if (token_ != ',' && token_ != ')') return ArgumentStart::kOperand;
       Emit(Act::kEmpty);
-      Emit(Act::kPush);
+      if (!Emit(Act::kPush)) return ArgumentStart::kError;
       if (token_ == ')') {
         Emit(Act::kCall, stack_[--held_].arg);
         Take();
@@ -295,26 +303,20 @@ class Compiler {
     }
   }
 
-  // Moves to the next token.  A token too long for the scanner, and more
-  // tokens than the steps can hold, end the statement as an error.
-  void Take() {
-    token_ = ++taken_ > kMaxTokens ? kTokenOverflow : scanner_->TryNext(&value_);
-  }
+  // Moves to the next token.  A token too long for the scanner ends the
+  // statement as an error.
+  void Take() { token_ = scanner_->TryNext(&value_); }
 
-  // The next action.  One the sink refuses ends the statement at the next
-  // token, as if the statement held too many; the few actions before it
-  // stay inside the parser's state like every action the sink admits.
-  bool Emit(Act act, int arg = 0) {
-    if (!sink_->Do(act, arg)) taken_ = kMaxTokens;
-    return true;
-  }
+  // The next action; false when the sink refuses it, which only a push can
+  // be, and which ends the statement.
+  bool Emit(Act act, int arg = 0) { return sink_->Do(act, arg); }
 
   void Hold(Wait wait, uint8_t level, int arg) { stack_[held_++] = Pending{wait, level, arg}; }
 
   // Writes down the binary operators that bind at `level` (1 or more) or
   // tighter; every other entry has level 0 and stops the search.
   void Release(int level) {
-    while (held_ > 0 && stack_[held_ - 1].level >= level) {
+    while (stack_[held_ - 1].level >= level) {
       Emit(Act::kOperator, stack_[--held_].arg);
     }
   }
@@ -323,7 +325,7 @@ class Compiler {
   // complete.
   void CloseOperand() {
     if (prefixes_ == 0) return;
-    while (held_ > 0 && stack_[held_ - 1].wait == Wait::kPrefix) {
+    while (stack_[held_ - 1].wait == Wait::kPrefix) {
       --prefixes_;
       Emit(static_cast<Act>(stack_[--held_].arg));
     }
@@ -331,11 +333,11 @@ class Compiler {
 
   Scanner* scanner_;
   Sink* sink_;
-  size_t taken_ = 0;
   int token_ = kTokenEnd;
   int value_ = 0;
-  std::array<Pending, kMaxTokens> stack_;
-  size_t held_ = 0;
+  // stack_[0] marks the bottom: its level and kind stop every search.
+  std::array<Pending, kMaxTokens + 1> stack_;
+  size_t held_ = 1;  // entries, the bottom mark included
   size_t prefixes_ = 0;  // prefix operators among the held entries
 };
 
@@ -345,6 +347,7 @@ bool ParseWellFormed(Session& s) {
   // At once, when nothing done on the way can be seen should the statement
   // not fit: no traces, and no arguments pending from before, so that the
   // stack can simply be emptied again.
+  if (s.statementText.size() >= kMaxTokens) return false;
   if (!s.Tracing() && s.arguments.Count() == 0) {
     ArgumentRecords records = s.argFromEnd;
     RuleActions act(s);  // forgets the texts of the previous statement
