@@ -1,5 +1,8 @@
 #include "lang/actions.h"
 
+#include <array>
+#include <cstdint>
+
 #include "core/session.h"
 #include "functions/function_table.h"
 #include "values/operators.h"
@@ -31,29 +34,68 @@ RuleActions::RuleActions(Session& s) : s_(s), texts_(s.parserTexts), scanner_(s,
   texts_.Reset();
 }
 
-int RuleActions::Operate(int token, int left, int right) {
-  switch (token) {
-    case kTokenAnd: return Logical(left, right, Logic::kAnd);
-    case kTokenOr: return Logical(left, right, Logic::kOr);
-    case kTokenNand: return Logical(left, right, Logic::kNand);
-    case kTokenNor: return Logical(left, right, Logic::kNor);
-    case kTokenXor: return Logical(left, right, Logic::kXor);
-    case '=': return Compare(left, right, Relation::kEqual);
-    case '<': return Compare(left, right, Relation::kLess);
-    case '>': return Compare(left, right, Relation::kGreater);
-    case kTokenNe: return Compare(left, right, Relation::kNotEqual);
-    case kTokenLe: return Compare(left, right, Relation::kLessOrEqual);
-    case kTokenGe: return Compare(left, right, Relation::kGreaterOrEqual);
-    case '+': return Calculate("+", OpAdd, Arithmetic::kAdd, left, right);
-    case '-': return Calculate("-", OpSubtract, Arithmetic::kSubtract, left, right);
-    case '*': return Calculate("*", OpMultiply, Arithmetic::kMultiply, left, right);
-    case '/': return Binary("/", OpDivide, left, right);
-    case '%': return Calculate("mod", OpMod, Arithmetic::kMod, left, right);
-    case '^': return Binary("^", OpPower, left, right);
-    case kTokenDiv:
-    default: return Calculate("div", OpDiv, Arithmetic::kDiv, left, right);
-  }
+namespace {
+
+// What an operator token stands for: its group, its number within the
+// group (an Arithmetic, Relation or Logic), its text operator and its name
+// in the trace.  The one place that maps tokens onto operators.
+struct Operator {
+  enum class Group : uint8_t {
+    kArithmetic,  // stays in the integers on integer operands
+    kReal,        // "/" and "^": real results
+    kRelation,
+    kLogic,
+  };
+  Group group;
+  uint8_t code;
+  BinaryOperator text;  // of kArithmetic and kReal
+  const char* name;     // of kArithmetic and kReal
+};
+
+constexpr Operator Arithmetical(Arithmetic a, BinaryOperator text, const char* name) {
+  return Operator{Operator::Group::kArithmetic, static_cast<uint8_t>(a), text, name};
 }
+constexpr Operator Relational(Relation r) {
+  return Operator{Operator::Group::kRelation, static_cast<uint8_t>(r), nullptr, nullptr};
+}
+constexpr Operator Logical(Logic l) {
+  return Operator{Operator::Group::kLogic, static_cast<uint8_t>(l), nullptr, nullptr};
+}
+
+// Indexed by token; every other token reads as "div", as the grammar never
+// hands one over.
+constexpr int kLastOperatorToken = kTokenNot;
+using OperatorTable = std::array<Operator, kLastOperatorToken + 1>;
+constexpr OperatorTable MakeOperators() {
+  OperatorTable t{};
+  for (Operator& o : t) o = Arithmetical(Arithmetic::kDiv, OpDiv, "div");
+  t[kTokenAnd] = Logical(Logic::kAnd);
+  t[kTokenOr] = Logical(Logic::kOr);
+  t[kTokenNand] = Logical(Logic::kNand);
+  t[kTokenNor] = Logical(Logic::kNor);
+  t[kTokenXor] = Logical(Logic::kXor);
+  t['='] = Relational(Relation::kEqual);
+  t['<'] = Relational(Relation::kLess);
+  t['>'] = Relational(Relation::kGreater);
+  t[kTokenNe] = Relational(Relation::kNotEqual);
+  t[kTokenLe] = Relational(Relation::kLessOrEqual);
+  t[kTokenGe] = Relational(Relation::kGreaterOrEqual);
+  t['+'] = Arithmetical(Arithmetic::kAdd, OpAdd, "+");
+  t['-'] = Arithmetical(Arithmetic::kSubtract, OpSubtract, "-");
+  t['*'] = Arithmetical(Arithmetic::kMultiply, OpMultiply, "*");
+  t['/'] = Operator{Operator::Group::kReal, 0, OpDivide, "/"};
+  t['%'] = Arithmetical(Arithmetic::kMod, OpMod, "mod");
+  t['^'] = Operator{Operator::Group::kReal, 0, OpPower, "^"};
+  return t;
+}
+constexpr OperatorTable kOperators = MakeOperators();
+
+const Operator& OperatorFor(int token) {
+  auto at = static_cast<size_t>(token);
+  return kOperators[at < kOperators.size() ? at : size_t{kTokenDiv}];
+}
+
+}  // namespace
 
 // Each operator returns a new text; the operand texts stay where they are
 // until the statement ends, so the views handed over remain valid.  The
@@ -61,52 +103,48 @@ int RuleActions::Operate(int token, int left, int right) {
 // integer operands take a short way: the number is computed from their
 // readings and stored with its own, so that no integer result is read back
 // from its text.
-int RuleActions::Binary(const char* name, BinaryOperator op, int left, int right) {
-  if (s_.Tracing()) TraceOperator(s_, name, texts_[left], texts_[right]);
-  return Apply(op, left, right);
-}
-
-int RuleActions::Calculate(const char* name, BinaryOperator op, Arithmetic what, int left,
-                           int right) {
-  if (s_.Tracing()) TraceOperator(s_, name, texts_[left], texts_[right]);
-  const Readings& a = texts_.ReadingsOf(left);
-  const Readings& b = texts_.ReadingsOf(right);
-  bool divides = what == Arithmetic::kDiv || what == Arithmetic::kMod;
-  if (BothIntegers(a, b) && !(divides && b.intValue == 0)) {
-    return texts_.AddInteger(IntegerArithmetic(what, a.intValue, b.intValue));
-  }
-  return Apply(op, left, right);
-}
-
-int RuleActions::Apply(BinaryOperator op, int left, int right) {
-  return texts_.Add(op(Records(left, right), texts_[left], texts_[right]));
-}
-
-int RuleActions::Compare(int left, int right, Relation relation) {
+int RuleActions::Operate(int token, int left, int right) {
+  using G = Operator::Group;
+  const Operator o = OperatorFor(token);
   if (s_.Tracing()) {
-    TraceOperator(s_, NumberedName("[Compare #", static_cast<int>(relation)), texts_[left],
-                  texts_[right]);
+    std::string name = o.group == G::kRelation ? NumberedName("[Compare #", o.code)
+                       : o.group == G::kLogic  ? NumberedName("[Logical #", o.code)
+                                               : std::string(o.name);
+    TraceOperator(s_, name, texts_[left], texts_[right]);
   }
   const Readings& a = texts_.ReadingsOf(left);
   const Readings& b = texts_.ReadingsOf(right);
   if (BothIntegers(a, b)) {
-    return texts_.AddInteger(IntegerRelation(relation, a.intValue, b.intValue) ? 1 : 0);
+    switch (o.group) {
+      case G::kArithmetic: {
+        auto what = static_cast<Arithmetic>(o.code);
+        bool divides = what == Arithmetic::kDiv || what == Arithmetic::kMod;
+        if (divides && b.intValue == 0) break;  // the text operator's "?"
+        return texts_.AddInteger(IntegerArithmetic(what, a.intValue, b.intValue));
+      }
+      case G::kRelation:
+        return texts_.AddInteger(
+            IntegerRelation(static_cast<Relation>(o.code), a.intValue, b.intValue) ? 1 : 0);
+      case G::kLogic: {
+        bool boolean = CommonKind(a.kind, b.kind) == ValueKind::kBoolean;
+        return texts_.AddInteger(
+            IntegerLogic(static_cast<Logic>(o.code), a.intValue, b.intValue, boolean));
+      }
+      case G::kReal:
+        break;
+    }
   }
-  return texts_.Add(OpCompare(Records(left, right), texts_[left], texts_[right], relation));
-}
-
-int RuleActions::Logical(int left, int right, Logic logic) {
-  if (s_.Tracing()) {
-    TraceOperator(s_, NumberedName("[Logical #", static_cast<int>(logic)), texts_[left],
-                  texts_[right]);
+  Operands operands = Records(left, right);
+  switch (o.group) {
+    case G::kRelation:
+      return texts_.Add(
+          OpCompare(operands, texts_[left], texts_[right], static_cast<Relation>(o.code)));
+    case G::kLogic:
+      return texts_.Add(
+          OpLogical(operands, texts_[left], texts_[right], static_cast<Logic>(o.code)));
+    default:
+      return texts_.Add(o.text(operands, texts_[left], texts_[right]));
   }
-  const Readings& a = texts_.ReadingsOf(left);
-  const Readings& b = texts_.ReadingsOf(right);
-  if (BothIntegers(a, b)) {
-    bool boolean = CommonKind(a.kind, b.kind) == ValueKind::kBoolean;
-    return texts_.AddInteger(IntegerLogic(logic, a.intValue, b.intValue, boolean));
-  }
-  return texts_.Add(OpLogical(Records(left, right), texts_[left], texts_[right], logic));
 }
 
 int RuleActions::Not(int operand) {

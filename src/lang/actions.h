@@ -42,17 +42,8 @@ class RuleActions {
   Scanner& scanner() { return scanner_; }
 
   // expr: expr op expr for any binary operator, named by its token
-  // (lang/scanner.h): the one place that maps tokens onto operators.
+  // (lang/scanner.h).
   int Operate(int token, int left, int right);
-  // expr: expr op expr, for the arithmetic operators; `name` is the
-  // operator's name in the trace.  Binary for those with real results,
-  // Calculate for those that stay in the integers on integer operands.
-  int Binary(const char* name, BinaryOperator op, int left, int right);
-  int Calculate(const char* name, BinaryOperator op, Arithmetic what, int left, int right);
-  // expr: expr cmp expr.
-  int Compare(int left, int right, Relation relation);
-  // expr: expr logic expr.
-  int Logical(int left, int right, Logic logic);
   int Not(int operand);     // expr: NOT expr
   int Negate(int operand);  // expr: "-" expr
   // expr: TEXT TEXT, the two texts joined without a separator.
@@ -79,8 +70,6 @@ class RuleActions {
   void Error(std::string_view message);
 
  private:
-  // The text operator on the two texts, its result stored.
-  int Apply(BinaryOperator op, int left, int right);
   // The operands of an operator: the kept readings of the two texts (the
   // same text twice for a unary one), read now if need be.
   Operands Records(int left, int right) {

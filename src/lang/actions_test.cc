@@ -28,7 +28,7 @@ class ActionsTest : public ::testing::Test {
 };
 
 TEST_F(ActionsTest, NoTraceWithoutDebug) {
-  act.Binary("+", OpAdd, T("3"), T("a"));
+  act.Operate('+', T("3"), T("a"));
   act.Not(T("1"));
   TraceOperator(s(), "+", "1", "2");
   EXPECT_EQ(Console(), "");
@@ -41,18 +41,18 @@ TEST_F(ActionsTest, TracesWithDebug) {
     std::string_view lines;
   };
   const Case cases[] = {
-      {[&] { return act.Binary("+", OpAdd, T("3"), T("a")); },
+      {[&] { return act.Operate('+', T("3"), T("a")); },
        "       Evaluate intrinsic function +\n"
        "       Intg arg #1 is ('3';3;3;TRUE)\n"
        "       Strg arg #2 is ('a';0;0;FALSE)\n"},
       {[&] { return act.Negate(T("2.5")); },
        "       Evaluate intrinsic function unary -\n"
        "       Real arg #1 is ('2.5';2.5;2;TRUE)\n"},
-      {[&] { return act.Compare(T("1"), T("2"), Relation::kGreater); },
+      {[&] { return act.Operate('>', T("1"), T("2")); },
        "       Evaluate intrinsic function [Compare #4]\n"
        "       Bool arg #1 is ('1';1;1;TRUE)\n"
        "       Intg arg #2 is ('2';2;2;TRUE)\n"},
-      {[&] { return act.Logical(T("0"), T("1"), Logic::kNor); },
+      {[&] { return act.Operate(kTokenNor, T("0"), T("1")); },
        "       Evaluate intrinsic function [Logical #3]\n"
        "       Bool arg #1 is ('0';0;0;FALSE)\n"
        "       Bool arg #2 is ('1';1;1;TRUE)\n"},
@@ -60,7 +60,7 @@ TEST_F(ActionsTest, TracesWithDebug) {
        "       Evaluate intrinsic function not\n"
        "       Strg arg #1 is ('x';0;0;FALSE)\n"},
       // The base is a text: the trace still shows both operands.
-      {[&] { return act.Binary("^", OpPower, T("a"), T("2")); },
+      {[&] { return act.Operate('^', T("a"), T("2")); },
        "       Evaluate intrinsic function ^\n"
        "       Strg arg #1 is ('a';0;0;FALSE)\n"
        "       Intg arg #2 is ('2';2;2;TRUE)\n"},
@@ -72,13 +72,13 @@ TEST_F(ActionsTest, TracesWithDebug) {
   }
   // Each named operator traces under its own name.
   struct Named {
-    BinaryOperator op;
+    int token;
     const char* name;
   };
-  for (const Named& n : {Named{OpSubtract, "-"}, Named{OpMultiply, "*"}, Named{OpDivide, "/"},
-                         Named{OpDiv, "div"}, Named{OpMod, "mod"}}) {
+  for (const Named& n : {Named{'-', "-"}, Named{'*', "*"}, Named{'/', "/"},
+                         Named{kTokenDiv, "div"}, Named{'%', "mod"}}) {
     fake.platform.console.clear();
-    act.Binary(n.name, n.op, T("1"), T("1"));
+    act.Operate(n.token, T("1"), T("1"));
     EXPECT_EQ(Console().substr(0, Console().find('\n')),
               std::string("       Evaluate intrinsic function ") + n.name);
   }

@@ -40,17 +40,6 @@ uint32_t Bits(int32_t n) { return static_cast<uint32_t>(n); }
 
 std::string RealText(bool ok, StoredReal r) { return ok ? FormatReal(r) : "?"; }
 
-bool RelationHolds(Relation r, int order) {
-  switch (r) {
-    case Relation::kEqual: return order == 0;
-    case Relation::kNotEqual: return order != 0;
-    case Relation::kLess: return order < 0;
-    case Relation::kLessOrEqual: return order <= 0;
-    case Relation::kGreater: return order > 0;
-    default: return order >= 0;
-  }
-}
-
 // Reals within the tolerance count as equal, also for <=, >= and their
 // negations.
 bool RealRelationHolds(Relation r, Extended a, Extended b) {
@@ -102,40 +91,6 @@ bool PowerMagnitude(Extended x, uint32_t n, bool bounded, Extended* result) {
 }
 
 }  // namespace
-
-int32_t IntegerArithmetic(Arithmetic op, int32_t a, int32_t b) {
-  switch (op) {
-    case Arithmetic::kAdd: return Wrap(Bits(a) + Bits(b));
-    case Arithmetic::kSubtract: return Wrap(Bits(a) - Bits(b));
-    case Arithmetic::kMultiply: return Wrap(Bits(a) * Bits(b));
-    case Arithmetic::kDiv:
-      if (b == -1) return Wrap(0u - Bits(a));  // -2147483648 stays
-      return a / b;
-    case Arithmetic::kMod:
-      if (b == -1) return 0;  // kIntMin % -1 would trap
-      return a % b;
-  }
-  return 0;
-}
-
-bool IntegerRelation(Relation relation, int32_t a, int32_t b) {
-  return RelationHolds(relation, (a > b) - (a < b));
-}
-
-int32_t IntegerLogic(Logic logic, int32_t a, int32_t b, bool boolean) {
-  // On 0 and 1 the bitwise forms are the truth tables, and the result of a
-  // Boolean pair is again 0 or 1, so one formula serves both kinds.
-  uint32_t x = Bits(a);
-  uint32_t y = Bits(b);
-  uint32_t mask = boolean ? 1u : ~0u;
-  switch (logic) {
-    case Logic::kAnd: return Wrap(x & y);
-    case Logic::kOr: return Wrap(x | y);
-    case Logic::kNand: return Wrap(x & (~y & mask));
-    case Logic::kNor: return Wrap(x | (~y & mask));
-    default: return Wrap(x ^ y);
-  }
-}
 
 std::string OpAdd(Operands o, std::string_view left, std::string_view right) {
   ValueKind k = Prepare(o, &left, &right);

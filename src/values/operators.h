@@ -6,6 +6,7 @@
 #ifndef VESK_VALUES_OPERATORS_H_
 #define VESK_VALUES_OPERATORS_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -58,9 +59,56 @@ enum class Arithmetic { kAdd, kSubtract, kMultiply, kDiv, kMod };
 // the readings of their values.  IntegerArithmetic wants a divisor other
 // than 0 for div and mod (their "?"); `boolean` tells IntegerLogic that
 // both operands are Boolean.
-int32_t IntegerArithmetic(Arithmetic op, int32_t a, int32_t b);
-bool IntegerRelation(Relation relation, int32_t a, int32_t b);
-int32_t IntegerLogic(Logic logic, int32_t a, int32_t b, bool boolean);
+// In line: the rule actions call them for most operators of a statement.
+inline int32_t IntegerArithmetic(Arithmetic op, int32_t a, int32_t b) {
+  // Sums, differences and products wrap modulo 2^32.
+  auto x = static_cast<uint32_t>(a);
+  auto y = static_cast<uint32_t>(b);
+  switch (op) {
+    case Arithmetic::kAdd: return static_cast<int32_t>(x + y);
+    case Arithmetic::kSubtract: return static_cast<int32_t>(x - y);
+    case Arithmetic::kMultiply: return static_cast<int32_t>(x * y);
+    case Arithmetic::kDiv:
+      if (b == -1) return static_cast<int32_t>(0u - x);  // -2147483648 stays
+      return a / b;
+    case Arithmetic::kMod:
+      if (b == -1) return 0;  // kIntMin % -1 would trap
+      return a % b;
+  }
+  return 0;
+}
+
+// Whether the relation holds between two operands that compare as `order`
+// (below 0, 0 or above 0).
+inline bool RelationHolds(Relation r, int order) {
+  switch (r) {
+    case Relation::kEqual: return order == 0;
+    case Relation::kNotEqual: return order != 0;
+    case Relation::kLess: return order < 0;
+    case Relation::kLessOrEqual: return order <= 0;
+    case Relation::kGreater: return order > 0;
+    default: return order >= 0;
+  }
+}
+
+inline bool IntegerRelation(Relation relation, int32_t a, int32_t b) {
+  return RelationHolds(relation, (a > b) - (a < b));
+}
+
+inline int32_t IntegerLogic(Logic logic, int32_t a, int32_t b, bool boolean) {
+  // On 0 and 1 the bitwise forms are the truth tables, and the result of a
+  // Boolean pair is again 0 or 1, so one formula serves both kinds.
+  auto x = static_cast<uint32_t>(a);
+  auto y = static_cast<uint32_t>(b);
+  uint32_t mask = boolean ? 1u : ~0u;
+  switch (logic) {
+    case Logic::kAnd: return static_cast<int32_t>(x & y);
+    case Logic::kOr: return static_cast<int32_t>(x | y);
+    case Logic::kNand: return static_cast<int32_t>(x & (~y & mask));
+    case Logic::kNor: return static_cast<int32_t>(x | (~y & mask));
+    default: return static_cast<int32_t>(x ^ y);
+  }
+}
 
 // Arithmetic: "+", "-", "*", "/", "div", "mod", "^", "unary -".
 std::string OpAdd(Operands o, std::string_view left, std::string_view right);
