@@ -25,10 +25,10 @@ class ArgumentStack {
   // arguments").
   bool Push(std::string_view text) {
     if (count_ >= kMaxArguments) return false;
-    if (static_cast<size_t>(count_) == entries_.size()) AddEntry();
+    if (count_ == made_) AddEntry();
     // The new entry lies above every text the stack hands out, so the copy
     // needs none of assign's overlap checks.
-    Entry& entry = entries_[count_++];
+    Entry& entry = entries_[static_cast<size_t>(count_++)];
     entry.value.text.clear();
     entry.value.text.append(text.data(), text.size());
     entry.read = false;
@@ -71,11 +71,15 @@ class ArgumentStack {
   [[gnu::noinline]] void AddEntry() {
     if (entries_.empty()) entries_.reserve(kMaxArguments);
     entries_.emplace_back();
+    ++made_;
   }
 
   // Entries keep their storage when popped or cleared, so a run reuses it.
   std::vector<Entry> entries_;
   int count_ = 0;
+  // entries_.size(), kept apart: a vector's size divides by the size of an
+  // entry, which is no power of two.
+  int made_ = 0;
 };
 
 // ArgFromEnd1 .. ArgFromEnd4 of the current function call: [0] is the last
