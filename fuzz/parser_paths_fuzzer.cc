@@ -36,7 +36,10 @@ std::string RunWith(int (*parse)(Session&), uint8_t flags, std::string_view stat
   s.messages.Console().Flush();
   s.messages.Output().Flush();
   outcome += "\nconsole " + p.console + "\noutput " + p.output + "\nmaster " + p.MasterBytes();
-  for (int k = 0; k < 4; ++k) outcome += "\narg " + s.argFromEnd[k].text;
+  for (int k = 0; k < 4; ++k) {
+    outcome += "\narg ";
+    outcome += s.argFromEnd[k].text;
+  }
   outcome += "\npending " + std::to_string(s.arguments.Count());
   outcome += "\nlevel " + std::to_string(end.exitLevel) + " seed " + std::to_string(s.randomSeed);
   return outcome;

@@ -16,6 +16,12 @@ namespace vesk {
 // The one-character text of code 0 that stands for an absent argument.
 inline constexpr std::string_view kMissingArgument{"\0", 1};
 
+// A pending argument as a function sees it: its text and, once classified,
+// its readings (ClassifyReadings of the text).
+struct Argument : Readings {
+  std::string_view text;
+};
+
 class ArgumentStack {
  public:
   static constexpr int kMaxArguments = 64;
@@ -24,50 +30,75 @@ class ArgumentStack {
   // (the caller stops the program with "Stack overflow: too many function
   // arguments").
   bool Push(std::string_view text) {
-    if (count_ >= kMaxArguments) return false;
-    if (count_ == made_) AddEntry();
+    Entry* entry = NextEntry();
+    if (entry == nullptr) return false;
     // The new entry lies above every text the stack hands out, so the copy
     // needs none of assign's overlap checks.
-    Entry& entry = entries_[static_cast<size_t>(count_++)];
-    entry.value.text.clear();
-    entry.value.text.append(text.data(), text.size());
-    entry.read = false;
+    entry->own.clear();
+    entry->own.append(text.data(), text.size());
+    entry->argument.text = entry->own;
     return true;
+  }
+  // Push without the copy, for a text that stays unchanged until the
+  // entry is popped, the stack cleared or OwnTexts called: the parser's
+  // pieces of the statement, which pending arguments of a finished
+  // statement must not outlive.
+  bool PushView(std::string_view text) {
+    Entry* entry = NextEntry();
+    if (entry == nullptr) return false;
+    entry->argument.text = text;
+    return true;
+  }
+  // Copies the texts that pending entries only view into their own storage.
+  void OwnTexts() {
+    for (int i = 0; i < count_; ++i) {
+      Entry& entry = entries_[static_cast<size_t>(i)];
+      if (entry.argument.text.data() == entry.own.data()) continue;
+      entry.own.assign(entry.argument.text.data(), entry.argument.text.size());
+      entry.argument.text = entry.own;
+    }
   }
   // The top entry, removed; MissingArgument on an empty stack.
   std::string Pop() {
     if (count_ == 0) return std::string(kMissingArgument);
-    Entry& entry = entries_[--count_];
-    entry.read = false;  // its text is gone
-    return std::move(entry.value.text);
+    return std::string(entries_[static_cast<size_t>(--count_)].argument.text);
   }
   // Entry i (1 = oldest); MissingArgument outside 1..Count().
   std::string_view Text(int i) const {
     if (i < 1 || i > count_) return kMissingArgument;
-    return entries_[i - 1].value.text;
+    return entries_[static_cast<size_t>(i - 1)].argument.text;
   }
-  // Entry i, 1..Count(), as Classify makes it of its text (the texts the
+  // Entry i, 1..Count(), with the readings of its text (the texts the
   // parser pushes are at most 255 characters): read once and kept with the
   // entry until the entry is pushed again.
-  const Value& Record(int i) {
-    Entry& entry = entries_[i - 1];
+  const Argument& Record(int i) {
+    Entry& entry = entries_[static_cast<size_t>(i - 1)];
     if (!entry.read) {
-      ClassifyReadings(entry.value.text, &entry.value);
+      ClassifyReadings(entry.argument.text, &entry.argument);
       entry.read = true;
     }
-    return entry.value;
+    return entry.argument;
   }
   void Clear() { count_ = 0; }
   int Count() const { return count_; }
 
  private:
   struct Entry {
-    Value value;        // the text, and its readings when `read`
+    Argument argument;  // its text, and its readings when `read`
     bool read = false;
+    std::string own;    // the text, when the entry holds a copy
   };
+  // The entry of the next push, made unread; null when the stack is full.
+  Entry* NextEntry() {
+    if (count_ >= kMaxArguments) return nullptr;
+    if (count_ == made_) AddEntry();
+    Entry* entry = &entries_[static_cast<size_t>(count_++)];
+    entry->read = false;
+    return entry;
+  }
   // Made as the first pushes need them, so that a run without calls makes
-  // none, and room for all 64 at the first: ArgumentRecords point into the
-  // entries, which must never move.
+  // none, and room for all 64 at the first: ArgumentRecords and the texts
+  // of copied entries point into the entries, which must never move.
   [[gnu::noinline]] void AddEntry() {
     if (entries_.empty()) entries_.reserve(kMaxArguments);
     entries_.emplace_back();
@@ -91,7 +122,7 @@ class ArgumentRecords {
  public:
   ArgumentRecords() : records_{&kNone, &kNone, &kNone, &kNone} {}
 
-  const Value& operator[](int k) const { return *records_[k]; }
+  const Argument& operator[](int k) const { return *records_[k]; }
   // Makes the last min(4, count) entries of the stack the records.
   void Take(ArgumentStack& stack) {
     int count = stack.Count();
@@ -99,8 +130,8 @@ class ArgumentRecords {
   }
 
  private:
-  static inline const Value kNone{};
-  const Value* records_[4];
+  static inline const Argument kNone{};
+  const Argument* records_[4];
 };
 
 }  // namespace vesk

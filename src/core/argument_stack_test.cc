@@ -41,6 +41,29 @@ TEST(ArgumentStackTest, ReadingsAreThoseOfClassify) {
   }
 }
 
+// A view is kept as it is until OwnTexts copies it; copies are the
+// stack's own from the start.
+TEST(ArgumentStackTest, ViewsAreCopiedWhenOwned) {
+  ArgumentStack stack;
+  std::string statement = "12 abc";
+  ASSERT_TRUE(stack.PushView(std::string_view(statement).substr(0, 2)));
+  ASSERT_TRUE(stack.Push("copy"));
+  ASSERT_TRUE(stack.PushView(std::string_view(statement).substr(3)));
+  EXPECT_EQ(stack.Text(1).data(), statement.data());
+  EXPECT_EQ(stack.Record(1).intValue, 12);
+
+  stack.OwnTexts();
+  statement.assign("xx yyy");
+  EXPECT_EQ(stack.Text(1), "12");
+  EXPECT_EQ(stack.Text(2), "copy");
+  EXPECT_EQ(stack.Text(3), "abc");
+  EXPECT_EQ(stack.Record(1).text, "12");
+  EXPECT_EQ(stack.Record(1).intValue, 12);  // the readings stay with the entry
+  EXPECT_EQ(stack.Pop(), "abc");
+  ASSERT_TRUE(stack.PushView("7"));
+  EXPECT_EQ(stack.Record(3).kind, ValueKind::kInteger);
+}
+
 // The records are the last four entries, the last argument first; those
 // beyond a call's arguments stay as they were.
 TEST(ArgumentRecordsTest, TakeTheLastFourEntries) {

@@ -87,6 +87,12 @@ class TextPool {
     return slot.readings;
   }
 
+  // Whether a handle's text is a view (AddView), which stays unchanged
+  // until the next Reset and beyond, while its text does.
+  bool IsView(int handle) const {
+    return slots_[static_cast<size_t>(handle)].form == Form::kView;
+  }
+
   // The text of a handle as a string of the pool's own, to be changed in
   // place; a view is copied first, and the readings are forgotten.  Valid
   // until the next Add or Own.

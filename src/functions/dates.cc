@@ -75,7 +75,7 @@ std::string NameOf(Session& s, bool weekday) {
   if (!ReadDateText(s.argFromEnd[0].text, &d.day, &d.month, &d.year)) return "?";
   bool german = false;
   if (s.arguments.Count() >= 2) {
-    const std::string& language = s.argFromEnd[1].text;
+    std::string_view language = s.argFromEnd[1].text;
     german = !language.empty() && ToUpperChar(language[0], s.codePage) == 'G';
   }
   return weekday ? DayName(WeekdayOf(d.day, d.month, d.year), german)

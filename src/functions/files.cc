@@ -141,7 +141,7 @@ std::string Expand(Session& s, std::string_view name) {
 // program's own search path; the first that exists as a file (not a
 // directory, not a label) is expanded.
 std::string DosPath(Session& s) {
-  const std::string& name = s.argFromEnd[0].text;
+  const std::string name(s.argFromEnd[0].text);
   auto isFile = [&s](const std::string& candidate) {
     uint8_t attributes;
     return s.platform.GetAttributes(candidate, &attributes) == kDosOk &&
@@ -247,7 +247,7 @@ std::string NamePiece(Session& s, int code) {
 // the user may not read and sockets, so a refusal counts only when the
 // path has the directory attribute.
 std::string IsDir(Session& s) {
-  std::string path = s.argFromEnd[0].text.substr(0, kPathArgumentLimit);
+  std::string path(s.argFromEnd[0].text.substr(0, kPathArgumentLimit));
   if (path.size() == 2 && path[1] == ':') path += '.';
   constexpr CharSet kBlankAndTab = " \t";
   path = std::string(TrimRightChars(TrimLeftChars(path, kBlankAndTab), kBlankAndTab));

@@ -37,7 +37,7 @@ bool TextsAreUtf8(RunState& s) {
 }
 
 // Argument i (1-based) of the current call of `count` arguments.
-const Value& Argument(Session& s, int count, int i) { return s.argFromEnd[count - i]; }
+const Argument& Argument(Session& s, int count, int i) { return s.argFromEnd[count - i]; }
 
 [[noreturn]] void KeysEnded(Session& s) {
   s.platform.EndKeyInput();
@@ -68,7 +68,7 @@ std::string GetKey(Session& s) {
 std::string GetField(Session& s, bool number) {
   int count = s.arguments.Count();
   int32_t length = count >= 1 ? Argument(s, count, 1).intValue : 79;
-  std::string text = count >= 2 ? Argument(s, count, 2).text : std::string();
+  std::string text(count >= 2 ? Argument(s, count, 2).text : std::string_view());
   int32_t row = count >= 3 ? Argument(s, count, 3).intValue : 1;
   int32_t column = count >= 4 ? Argument(s, count, 4).intValue : 1;
   if (length < 1 || row < 1 || column < 1) return "?";
@@ -109,7 +109,7 @@ std::unique_ptr<TextReader> OpenLineFile(Platform& platform, const std::string& 
 std::string GetLine(Session& s) {
   int count = s.arguments.Count();
   int32_t n = count >= 1 ? Argument(s, count, 1).intValue : 1;
-  std::string name = count >= 2 ? Argument(s, count, 2).text : std::string();
+  std::string name(count >= 2 ? Argument(s, count, 2).text : std::string_view());
   if (n < 1) return "?";
   std::unique_ptr<TextReader> reader = OpenLineFile(s.platform, name);
   if (!reader) return "?";

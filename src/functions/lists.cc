@@ -68,9 +68,9 @@ std::string Extreme(Session& s, bool wantMax) {
   StoredReal extreme = ExtremeStart(wantMax);
   if (count > read && !ExtremeOfEarlierArguments(s, count - read, wantMax, &extreme))
     return TextExtreme(s, wantMax);
-  const Value* winner = nullptr;  // the argument that holds the extreme, if read
+  const Argument* winner = nullptr;  // the argument that holds the extreme, if read
   for (int k = 0; k < read; ++k) {
-    const Value& v = s.argFromEnd[k];
+    const Argument& v = s.argFromEnd[k];
     if (v.kind == ValueKind::kString) return TextExtreme(s, wantMax);
     if (Beats(v.realValue, extreme, wantMax)) {
       extreme = v.realValue;
@@ -113,12 +113,12 @@ std::string EvaluateLists(Session& s, int code) {
   const ArgumentRecords& a = s.argFromEnd;  // a[0] is the last argument
   switch (code) {
     case kIf:  // c, then, else: the condition is the third from the end
-      return a[2].intValue == 1 ? a[1].text : a[0].text;
+      return std::string(a[2].intValue == 1 ? a[1].text : a[0].text);
     case kAif:
     case kArithif: {
       Extended x = a[3].realValue.value();
-      if (NearlyEqual(x, 0)) return a[1].text;
-      return x < 0 ? a[2].text : a[0].text;
+      if (NearlyEqual(x, 0)) return std::string(a[1].text);
+      return std::string(x < 0 ? a[2].text : a[0].text);
     }
     case kArgs: return FormatInteger(s.arguments.Count());
     case kNtharg:

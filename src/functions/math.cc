@@ -171,7 +171,7 @@ uint32_t NextRandom(Session& s) {
 }
 
 std::string EvaluateMath(Session& s, int code) {
-  const Value& arg = s.argFromEnd[0];
+  const Argument& arg = s.argFromEnd[0];
   Extended x = arg.realValue.value();
   int32_t n = arg.intValue;
   switch (code) {

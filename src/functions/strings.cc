@@ -74,7 +74,7 @@ int32_t FindText(std::string_view text, std::string_view pattern, CodePage cp) {
   return static_cast<int32_t>(CharCount(text.substr(0, p), cp) + 1);
 }
 
-std::string Chr(const Value& n, CodePage cp) {
+std::string Chr(const Argument& n, CodePage cp) {
   if (n.intValue < 0 || n.realValue.value() > 255) return "?";
   return std::string(Cp437Char(static_cast<uint8_t>(static_cast<uint32_t>(n.intValue) % 256), cp));
 }
@@ -89,21 +89,21 @@ std::string Ord(std::string_view text, CodePage cp) {
 }
 
 // Both sides: the first (LEFT) or last (RIGHT) n characters.
-std::string Side(const Value& text, const Value& count, bool fromLeft, CodePage cp) {
+std::string Side(const Argument& text, const Argument& count, bool fromLeft, CodePage cp) {
   if (count.intValue < 0) return "?";
   size_t n = ClampToText(count.intValue);
-  const std::string& s = text.text;
-  if (fromLeft) return s.substr(0, CharOffset(s, n, cp));
+  std::string_view s = text.text;
+  if (fromLeft) return std::string(s.substr(0, CharOffset(s, n, cp)));
   size_t length = CharCount(s, cp);
-  if (n >= length) return s;
-  return s.substr(CharOffset(s, length - n, cp));
+  if (n >= length) return std::string(s);
+  return std::string(s.substr(CharOffset(s, length - n, cp)));
 }
 
 // COPY and DELETE: positions start at 1, counts from 0.
-std::string CopyOrDelete(const Value& text, const Value& index, const Value& count,
+std::string CopyOrDelete(const Argument& text, const Argument& index, const Argument& count,
                          bool copy, CodePage cp) {
   if (index.intValue < 1 || count.intValue < 0) return "?";
-  std::string s = text.text;
+  std::string s(text.text);
   size_t from = CharOffset(s, ClampToText(index.intValue) - 1, cp);
   if (from >= s.size()) return copy ? std::string() : s;
   // `from` begins a character, so the rest is counted on its own.
@@ -141,9 +141,9 @@ std::string Unquote(std::string s, CodePage cp) {
   return s;
 }
 
-std::string Replace(const Value& pattern, const Value& replacement, const Value& text,
+std::string Replace(const Argument& pattern, const Argument& replacement, const Argument& text,
                     bool all, CodePage cp) {
-  std::string s = text.text;
+  std::string s(text.text);
   if (all) {
     ReplaceAll(pattern.text, replacement.text, &s, cp);
   } else {
@@ -155,9 +155,9 @@ std::string Replace(const Value& pattern, const Value& replacement, const Value&
 }  // namespace
 
 std::string EvaluateStrings(Session& s, int code) {
-  const Value& last = s.argFromEnd[0];
-  const Value& second = s.argFromEnd[1];  // of two or three arguments
-  const Value& third = s.argFromEnd[2];   // first of three
+  const Argument& last = s.argFromEnd[0];
+  const Argument& second = s.argFromEnd[1];  // of two or three arguments
+  const Argument& third = s.argFromEnd[2];   // first of three
   bool none = s.arguments.Count() == 0;
   CodePage cp = s.codePage;
   switch (code) {
@@ -176,8 +176,8 @@ std::string EvaluateStrings(Session& s, int code) {
     case kLocase: case kLower: return none ? "" : LowerCase(last.text, cp);
     case kSubst: case kSubstone: return Replace(third, second, last, false, cp);
     case kSubstall: case kSuball: return Replace(third, second, last, true, cp);
-    case kQuote: return none ? "'" : Quote(last.text, cp);
-    case kUnquote: return none ? "" : Unquote(last.text, cp);
+    case kQuote: return none ? "'" : Quote(std::string(last.text), cp);
+    case kUnquote: return none ? "" : Unquote(std::string(last.text), cp);
     case kWords: case kCount: return Words(s.arguments);
     case kNth: case kPick:
       return second.intValue < 1 ? "" : NthWord(last.text, ClampToText(second.intValue));

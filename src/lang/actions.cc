@@ -168,7 +168,7 @@ int RuleActions::Join(int left, int right) {
 int RuleActions::Call(int code) { return texts_.Add(EvaluateFunction(s_, code)); }
 
 void RuleActions::Push(int argument) {
-  if (!s_.arguments.Push(texts_[argument])) {
+  if (!TryPush(argument)) {
     s_.Fail("Stack overflow: too many function arguments");
   }
 }

@@ -54,7 +54,13 @@ class RuleActions {
   // program with "Stack overflow: too many function arguments".
   void Push(int argument);
   // Push without the end: false, and nothing pushed, for a 65th argument.
-  bool TryPush(int argument) { return s_.arguments.Push(texts_[argument]); }
+  // A piece of the statement goes on the stack as it is, without a copy:
+  // the statement's text stays put while the statement runs, and
+  // arguments still pending at its end are copied then (yyparse).
+  bool TryPush(int argument) {
+    if (texts_.IsView(argument)) return s_.arguments.PushView(texts_[argument]);
+    return PushCopy(argument);
+  }
   // arg: (empty).
   int EmptyText();
 
@@ -70,6 +76,11 @@ class RuleActions {
   void Error(std::string_view message);
 
  private:
+  // TryPush of a text the pool holds itself.  Out of line, so that the
+  // view's way saves no registers for it.
+  [[gnu::noinline]] bool PushCopy(int argument) {
+    return s_.arguments.Push(texts_[argument]);
+  }
   // The operands of an operator: the kept readings of the two texts (the
   // same text twice for a unary one), read now if need be.
   Operands Records(int left, int right) {

@@ -53,7 +53,10 @@ Outcome RunWith(int (*parse)(Session&), std::string_view statement, bool traces 
   o.console = f.platform.console;
   o.output = f.platform.output;
   o.master = f.platform.MasterBytes();
-  for (int k = 0; k < 4; ++k) o.lastArguments += s.argFromEnd[k].text + "|";
+  for (int k = 0; k < 4; ++k) {
+    o.lastArguments += s.argFromEnd[k].text;
+    o.lastArguments += '|';
+  }
   o.pendingArguments = s.arguments.Count();
   return o;
 }

@@ -151,8 +151,10 @@ int ParseWithTables(Session& s) {
 }
 
 int yyparse(Session& s) {
-  if (ParseWellFormed(s)) return 0;
-  return ParseWithTables(s);
+  int result = ParseWellFormed(s) ? 0 : ParseWithTables(s);
+  // Arguments pushed as pieces of the statement must not outlive its text.
+  s.arguments.OwnTexts();
+  return result;
 }
 
 }  // namespace vesk

@@ -79,6 +79,20 @@ class ParserTest : public ::testing::Test {
   AssignmentEnd end{s, options};
 };
 
+// Arguments are pushed as pieces of the statement; those a refused call
+// leaves pending must not change with the statement's text once it ends.
+TEST_F(ParserTest, PendingArgumentsOutliveTheStatementText) {
+  for (bool traced : {false, true}) {
+    if (traced) s.messages.EnableDebugLines();
+    s.arguments.Clear();
+    EXPECT_EQ(ValueOf("x = IF(7, 'abc')"), "?");
+    s.statementText.assign(s.statementText.size(), '#');
+    ASSERT_EQ(s.arguments.Count(), 2) << traced;
+    EXPECT_EQ(s.arguments.Text(1), "7") << traced;
+    EXPECT_EQ(s.arguments.Text(2), "abc") << traced;
+  }
+}
+
 TEST_F(ParserTest, Grouping) {
   const struct {
     const char* statement;
