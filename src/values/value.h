@@ -25,8 +25,10 @@ enum class ValueKind : uint8_t { kString = 0, kReal = 1, kInteger = 2, kBoolean 
 
 // What Classify reads from a text: its kind and its three readings.
 struct Readings {
-  int32_t intValue = 0;
+  // First: the real's 16-byte alignment then leaves room for the rest in
+  // one 32-byte record, which every text on the parser's stack carries.
   StoredReal realValue;
+  int32_t intValue = 0;
   bool boolValue = false;
   ValueKind kind = ValueKind::kString;
 };
