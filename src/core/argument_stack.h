@@ -51,12 +51,7 @@ class ArgumentStack {
   }
   // Copies the texts that pending entries only view into their own storage.
   void OwnTexts() {
-    for (int i = 0; i < count_; ++i) {
-      Entry& entry = entries_[static_cast<size_t>(i)];
-      if (entry.argument.text.data() == entry.own.data()) continue;
-      entry.own.assign(entry.argument.text.data(), entry.argument.text.size());
-      entry.argument.text = entry.own;
-    }
+    if (count_ > 0) OwnPendingTexts();
   }
   // The top entry, removed; MissingArgument on an empty stack.
   std::string Pop() {
@@ -88,6 +83,15 @@ class ArgumentStack {
     bool read = false;
     std::string own;    // the text, when the entry holds a copy
   };
+  // Most statements end with no argument pending: the copies out of line.
+  [[gnu::noinline]] void OwnPendingTexts() {
+    for (int i = 0; i < count_; ++i) {
+      Entry& entry = entries_[static_cast<size_t>(i)];
+      if (entry.argument.text.data() == entry.own.data()) continue;
+      entry.own.assign(entry.argument.text.data(), entry.argument.text.size());
+      entry.argument.text = entry.own;
+    }
+  }
   // The entry of the next push, made unread; null when the stack is full.
   Entry* NextEntry() {
     if (count_ >= kMaxArguments) return nullptr;
