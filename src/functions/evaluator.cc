@@ -39,30 +39,46 @@ std::string RunStep(Session& s, int code) {
   UnknownFunctionCode(s);
 }
 
+// The step of an accepted call, its result cut to the texts' limit, and
+// the stack emptied.
+std::string RunCall(Session& s, int code) {
+  s.argFromEnd.Take(s.arguments);
+  std::string result = RunStep(s, code);
+  CutText(&result, s.codePage);
+  s.arguments.Clear();
+  return result;
+}
+
+// The -* lines of a call: its entry, then each argument as Classify reads
+// it.  Out of line, so that the check itself keeps a small frame.
+[[gnu::noinline, gnu::cold]] void TraceCall(Session& s, const FunctionEntry& e) {
+  Value v;
+  s.messages.DebugLine(std::string("       Evaluate function ") + e.name +
+                       " (mina=" + std::to_string(e.mina) + ", maxa=" +
+                       std::to_string(e.maxa) + ", atyp=" + e.atyp + ")");
+  for (int i = 1; i <= s.arguments.Count(); ++i) {
+    Classify(s.arguments.Text(i), &v);
+    s.messages.DebugLine(TraceValue(i, v));
+  }
+}
+
 }  // namespace
 
 void UnknownFunctionCode(Session& s) { s.Fail("Unknown function code. Contact Velmo"); }
 
 bool CheckArguments(Session& s, int code) {
   const FunctionEntry& e = FunctionAt(code);
+  if (s.Tracing()) TraceCall(s, e);
   int count = s.arguments.Count();
-  if (s.Tracing()) {
-    Value v;
-    s.messages.DebugLine(std::string("       Evaluate function ") + e.name +
-                         " (mina=" + std::to_string(e.mina) + ", maxa=" +
-                         std::to_string(e.maxa) + ", atyp=" + e.atyp + ")");
-    for (int i = 1; i <= count; ++i) {
-      Classify(s.arguments.Text(i), &v);
-      s.messages.DebugLine(TraceValue(i, v));
-    }
-  }
   if (count < e.mina || count > e.maxa) return false;
+  // Arguments after `typed` take every kind: they need not be classified.
+  int typed = count < e.typed ? count : e.typed;
   const char* next = e.atyp;
-  for (int i = 1; i <= count; ++i) {
+  for (int i = 1; i <= typed; ++i) {
     // A short atyp governs every further argument with its last letter.
     char letter = *next;
     if (next[1] != '\0') ++next;
-    if (letter == 's') continue;  // takes every kind: no need to classify
+    if (letter == 's') continue;
     // Only the kind matters here: a refused call must leave ArgFromEnd1..4
     // as they were.
     if (!Accepts(letter, s.arguments.Record(i).kind)) return false;
@@ -74,12 +90,8 @@ std::string EvaluateFunction(Session& s, int code) {
   if (code < 1 || code > kFunctionCount) UnknownFunctionCode(s);
   // F() pushes one empty argument: it counts as a call without arguments.
   if (s.arguments.Count() == 1 && s.arguments.Text(1).empty()) s.arguments.Clear();
-  if (!CheckArguments(s, code)) return "?";
-  s.argFromEnd.Take(s.arguments);
-  std::string result = RunStep(s, code);
-  CutText(&result, s.codePage);
-  s.arguments.Clear();
-  return result;
+  // Both results are made in the caller's string: no copy on the way out.
+  return CheckArguments(s, code) ? RunCall(s, code) : std::string("?");
 }
 
 }  // namespace vesk

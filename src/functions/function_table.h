@@ -33,7 +33,21 @@ struct FunctionEntry {
   uint8_t maxa;      // greatest number of arguments
   const char* atyp;  // type letters "s", "r", "i", "b"; "-" when maxa is 0
   Family family;
+  uint8_t typed;     // arguments 1..typed may have a letter other than "s"
 };
+
+// The `typed` of an entry: a short atyp governs every further argument up
+// to maxa with its last letter; "s" takes every kind, so the arguments
+// after the last other letter need no check.
+constexpr uint8_t TypedArguments(const char* atyp, uint8_t maxa) {
+  int length = 0;
+  while (atyp[length] != '\0') ++length;
+  if (maxa == 0) return 0;
+  if (atyp[length - 1] != 's') return maxa;
+  int typed = length - 1;
+  while (typed > 0 && atyp[typed - 1] == 's') --typed;
+  return static_cast<uint8_t>(typed < maxa ? typed : maxa);
+}
 
 // Function codes: the position of the name in the table, kAbs = 1.
 enum FunctionCode : int {
@@ -48,7 +62,7 @@ inline constexpr int kFunctionCount = kFunctionEnd - 1;
 
 inline constexpr FunctionEntry kFunctionTable[kFunctionCount] = {
 #define VESK_FUNCTION_ENTRY(name, code, mina, maxa, atyp, family) \
-  {#name, mina, maxa, atyp, Family::family},
+  {#name, mina, maxa, atyp, Family::family, TypedArguments(atyp, maxa)},
     VESK_FUNCTIONS(VESK_FUNCTION_ENTRY)
 #undef VESK_FUNCTION_ENTRY
 };
