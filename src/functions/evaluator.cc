@@ -1,7 +1,9 @@
 // The call protocol every intrinsic function follows: the pending arguments
-// are checked against the function's table entry, the last four are
-// classified into ArgFromEnd1..4, the family's step runs, and the argument
-// stack is emptied.  A refused call answers "?" and leaves its arguments
+// are checked against the function's table entry, the function's step
+// runs, found by code in one table, and the argument stack is emptied.
+// The step is the family's evaluator, after the last four arguments were
+// classified into ArgFromEnd1..4, or for the commonest functions a step of
+// their own that reads the stack.  A refused call answers "?" and leaves its arguments
 // on the stack, where a later call of the same statement sees them.
 #include <string>
 
@@ -25,25 +27,55 @@ bool Accepts(char letter, ValueKind kind) {
   }
 }
 
-std::string RunStep(Session& s, int code) {
-  switch (FunctionAt(code).family) {
-    case Family::kMath: return EvaluateMath(s, code);
-    case Family::kStrings: return EvaluateStrings(s, code);
-    case Family::kDates: return EvaluateDates(s, code);
-    case Family::kFiles: return EvaluateFiles(s, code);
-    case Family::kSystem: return EvaluateSystem(s, code);
-    case Family::kConfig: return EvaluateConfig(s, code);
-    case Family::kInput: return EvaluateInput(s, code);
-    case Family::kLists: return EvaluateLists(s, code);
-  }
-  UnknownFunctionCode(s);
+using Step = std::string (*)(Session& s, int code);
+
+// A family evaluator behind the classification of ArgFromEnd1..4, which
+// its steps read.
+template <Step kEvaluate>
+std::string WithRecords(Session& s, int code) {
+  s.argFromEnd.Take(s.arguments);
+  return kEvaluate(s, code);
 }
+
+constexpr Step FamilyStep(Family family) {
+  switch (family) {
+    case Family::kMath: return WithRecords<EvaluateMath>;
+    case Family::kStrings: return WithRecords<EvaluateStrings>;
+    case Family::kDates: return WithRecords<EvaluateDates>;
+    case Family::kFiles: return WithRecords<EvaluateFiles>;
+    case Family::kSystem: return WithRecords<EvaluateSystem>;
+    case Family::kConfig: return WithRecords<EvaluateConfig>;
+    case Family::kInput: return WithRecords<EvaluateInput>;
+    case Family::kLists: return WithRecords<EvaluateLists>;
+  }
+  return nullptr;
+}
+
+// The step of each code, so that a call dispatches once: the family's
+// evaluator, or the function's own step where it has one.
+struct StepTable {
+  Step step[kFunctionCount + 1];  // by code; index 0 unused
+};
+
+constexpr StepTable MakeStepTable() {
+  StepTable t{};
+  for (int code = 1; code <= kFunctionCount; ++code)
+    t.step[code] = FamilyStep(kFunctionTable[code - 1].family);
+  t.step[kLen] = t.step[kLength] = EvaluateLength;
+  t.step[kUpcase] = t.step[kUpper] = EvaluateUpperCase;
+  t.step[kSqrt] = EvaluateSquareRoot;
+  t.step[kEven] = t.step[kOdd] = EvaluateParity;
+  t.step[kMax] = t.step[kMin] = EvaluateExtreme;
+  t.step[kIf] = EvaluateIf;
+  return t;
+}
+
+constexpr StepTable kStepTable = MakeStepTable();
 
 // The step of an accepted call, its result cut to the texts' limit, and
 // the stack emptied.
 std::string RunCall(Session& s, int code) {
-  s.argFromEnd.Take(s.arguments);
-  std::string result = RunStep(s, code);
+  std::string result = kStepTable.step[code](s, code);
   CutText(&result, s.codePage);
   s.arguments.Clear();
   return result;
@@ -62,12 +94,8 @@ std::string RunCall(Session& s, int code) {
   }
 }
 
-}  // namespace
-
-void UnknownFunctionCode(Session& s) { s.Fail("Unknown function code. Contact Velmo"); }
-
-bool CheckArguments(Session& s, int code) {
-  const FunctionEntry& e = FunctionAt(code);
+// CheckArguments, in line in the call.
+[[gnu::always_inline]] inline bool ArgumentsFit(Session& s, const FunctionEntry& e) {
   if (s.Tracing()) TraceCall(s, e);
   int count = s.arguments.Count();
   if (count < e.mina || count > e.maxa) return false;
@@ -86,12 +114,18 @@ bool CheckArguments(Session& s, int code) {
   return true;
 }
 
+}  // namespace
+
+void UnknownFunctionCode(Session& s) { s.Fail("Unknown function code. Contact Velmo"); }
+
+bool CheckArguments(Session& s, int code) { return ArgumentsFit(s, FunctionAt(code)); }
+
 std::string EvaluateFunction(Session& s, int code) {
   if (code < 1 || code > kFunctionCount) UnknownFunctionCode(s);
   // F() pushes one empty argument: it counts as a call without arguments.
   if (s.arguments.Count() == 1 && s.arguments.Text(1).empty()) s.arguments.Clear();
   // Both results are made in the caller's string: no copy on the way out.
-  return CheckArguments(s, code) ? RunCall(s, code) : std::string("?");
+  return ArgumentsFit(s, FunctionAt(code)) ? RunCall(s, code) : std::string("?");
 }
 
 }  // namespace vesk

@@ -104,7 +104,8 @@ bool CheckArguments(Session& s, int code);
 [[noreturn]] void UnknownFunctionCode(Session& s);
 
 // The family evaluators: each runs the step of one of its codes after the
-// arguments were checked and ArgFromEnd1..4 classified.
+// arguments were checked and ArgFromEnd1..4 classified.  The codes that
+// have a step of their own (below) are not among them.
 std::string EvaluateMath(Session& s, int code);
 std::string EvaluateStrings(Session& s, int code);
 std::string EvaluateDates(Session& s, int code);
@@ -113,6 +114,17 @@ std::string EvaluateSystem(Session& s, int code);
 std::string EvaluateConfig(Session& s, int code);
 std::string EvaluateInput(Session& s, int code);
 std::string EvaluateLists(Session& s, int code);
+
+// The steps of the commonest functions, which the call runs without their
+// family's switch.  They read their arguments from the stack, where the
+// check has classified those of a type letter other than "s", and leave
+// ArgFromEnd1..4 as they were: no step reads the records of another call.
+std::string EvaluateLength(Session& s, int code);      // LEN, LENGTH (strings.cc)
+std::string EvaluateUpperCase(Session& s, int code);   // UPCASE, UPPER (strings.cc)
+std::string EvaluateSquareRoot(Session& s, int code);  // SQRT (math.cc)
+std::string EvaluateParity(Session& s, int code);      // EVEN, ODD (math.cc)
+std::string EvaluateExtreme(Session& s, int code);     // MAX, MIN (lists.cc)
+std::string EvaluateIf(Session& s, int code);          // IF (lists.cc)
 
 }  // namespace vesk
 

@@ -27,18 +27,6 @@ bool Beats(const StoredReal& a, const StoredReal& b, bool wantMax) {
   return wantMax ? a.value() > b.value() : a.value() < b.value();
 }
 
-// The arguments before the last four, read here, into the running extreme;
-// false at the first String.
-bool ExtremeOfEarlierArguments(Session& s, int earlier, bool wantMax, StoredReal* extreme) {
-  Readings v;
-  for (int i = 1; i <= earlier; ++i) {
-    ClassifyReadings(s.arguments.Text(i), &v);
-    if (v.kind == ValueKind::kString) return false;
-    if (Beats(v.realValue, *extreme, wantMax)) *extreme = v.realValue;
-  }
-  return true;
-}
-
 // The text pass: every argument compared as a text, byte by byte.  MIN
 // starts from 255 bytes FF, above every text the language keeps.
 std::string TextExtreme(Session& s, bool wantMax) {
@@ -58,19 +46,15 @@ std::string TextExtreme(Session& s, bool wantMax) {
 }
 
 // MAX and MIN: the numeric pass over the real readings when no argument is
-// a String, else the text pass.  The last four arguments were read into
-// ArgFromEnd1..4 for this call already; only earlier ones are read here.
-// The order of the arguments does not matter: equal readings are the same
-// number and write the same text.
+// a String, else the text pass.  The order of the arguments does not
+// matter: equal readings are the same number and write the same text.
 std::string Extreme(Session& s, bool wantMax) {
-  int count = s.arguments.Count();
-  int read = count < 4 ? count : 4;
+  ArgumentStack& arguments = s.arguments;
+  int count = arguments.Count();
   StoredReal extreme = ExtremeStart(wantMax);
-  if (count > read && !ExtremeOfEarlierArguments(s, count - read, wantMax, &extreme))
-    return TextExtreme(s, wantMax);
-  const Value* winner = nullptr;  // the argument that holds the extreme, if read
-  for (int k = 0; k < read; ++k) {
-    const Value& v = s.argFromEnd[k];
+  const Value* winner = nullptr;  // the argument that holds the extreme
+  for (int i = 1; i <= count; ++i) {
+    const Value& v = arguments.Record(i);
     if (v.kind == ValueKind::kString) return TextExtreme(s, wantMax);
     if (Beats(v.realValue, extreme, wantMax)) {
       extreme = v.realValue;
@@ -109,11 +93,17 @@ std::string TypeOf(Session& s) {
 
 }  // namespace
 
+std::string EvaluateExtreme(Session& s, int code) { return Extreme(s, code == kMax); }
+
+std::string EvaluateIf(Session& s, int) {
+  // IF(c, then, else): the check made sure of three arguments and read c.
+  ArgumentStack& arguments = s.arguments;
+  return std::string(arguments.Text(arguments.Record(1).intValue == 1 ? 2 : 3));
+}
+
 std::string EvaluateLists(Session& s, int code) {
   const ArgumentRecords& a = s.argFromEnd;  // a[0] is the last argument
   switch (code) {
-    case kIf:  // c, then, else: the condition is the third from the end
-      return a[2].intValue == 1 ? a[1].text : a[0].text;
     case kAif:
     case kArithif: {
       Extended x = a[3].realValue.value();
@@ -123,8 +113,6 @@ std::string EvaluateLists(Session& s, int code) {
     case kArgs: return FormatInteger(s.arguments.Count());
     case kNtharg:
     case kPickarg: return NthArgument(s);
-    case kMax: return Extreme(s, true);
-    case kMin: return Extreme(s, false);
     case kType: return TypeOf(s);
     default: break;
   }
