@@ -46,6 +46,21 @@ TEST(FindFunction, FindsEveryNameInAnyCase) {
   }
 }
 
+// The word is read with loads of fixed sizes, chosen by its length: every
+// letter of every length must count.
+TEST(FindFunction, LooksAtEveryLetter) {
+  for (int code = 1; code <= kFunctionCount; ++code) {
+    const std::string name = FunctionAt(code).name;
+    for (size_t i = 0; i < name.size(); ++i) {
+      for (char other : {'@', '[', static_cast<char>(name[i] == 'Z' ? 'Y' : name[i] + 1)}) {
+        std::string word = name;
+        word[i] = other;
+        EXPECT_NE(FindFunction(word), code) << word;
+      }
+    }
+  }
+}
+
 class EvaluatorTest : public ::testing::Test {
  protected:
   FakeSession f;

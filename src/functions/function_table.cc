@@ -14,9 +14,9 @@ namespace {
 // letters in one 64-bit number, in memory order and zero padded, and its
 // length with the ninth letter in another.  The keys of the 158 names are
 // made from the list at compile time and spread by a multiplicative hash
-// over 1024 slots; a slot holds a code or 0 (free), and a name that finds
-// its slot taken goes into the next free one.  A look-up then packs the
-// word once and compares whole keys, one or two at most.
+// over 4096 slots, where no two share a slot; a slot holds a code or 0
+// (free).  A look-up then packs the word once, in registers, and compares
+// whole keys once: the key of code 0 matches no word.
 //
 // Folding is `c & 0xDF`, which maps a byte onto a capital letter only when
 // it is that letter in either case, so equal keys mean the word is the name
@@ -30,7 +30,7 @@ struct NameKey {
 constexpr size_t kLongestName = 9;
 constexpr uint64_t kFoldHead = 0xDFDFDFDFDFDFDFDFu;
 constexpr unsigned kFoldLetter = 0xDFu;
-constexpr int kSlotBits = 10;
+constexpr int kSlotBits = 12;
 constexpr uint32_t kSlotMask = (uint32_t{1} << kSlotBits) - 1;
 
 constexpr uint32_t TailOf(const char* word, size_t length) {
@@ -45,25 +45,41 @@ constexpr NameKey NameKeyOf(const char* name, size_t length) {
   return NameKey{std::bit_cast<uint64_t>(head) & kFoldHead, TailOf(name, length)};
 }
 
-// The key of a word of 1 to 9 characters.  A copy of a fixed size is a load
-// or two, where a loop would take several steps a character.
-NameKey WordKeyOf(const char* word, size_t length) {
-  uint64_t head = 0;
-  switch (length) {
-    case 1: std::memcpy(&head, word, 1); break;
-    case 2: std::memcpy(&head, word, 2); break;
-    case 3: std::memcpy(&head, word, 3); break;
-    case 4: std::memcpy(&head, word, 4); break;
-    case 5: std::memcpy(&head, word, 5); break;
-    case 6: std::memcpy(&head, word, 6); break;
-    case 7: std::memcpy(&head, word, 7); break;
-    default: std::memcpy(&head, word, 8); break;
-  }
-  return NameKey{head & kFoldHead, TailOf(word, length)};
+// Little-endian loads of 1, 2, 4 and 8 bytes.
+template <typename Unsigned>
+uint64_t Load(const char* p) {
+  Unsigned n;
+  std::memcpy(&n, p, sizeof n);
+  return n;
 }
 
-// The multiplier is the one of MurmurHash3's finaliser, which spreads these
-// names with no more than one step of probing.
+// The key of a word; false when no name has its length.  Each length
+// reads its bytes with one to two loads of fixed sizes (7 with two that
+// overlap on the fourth byte, which OR leaves as it is).
+bool WordKeyOf(const char* w, size_t length, NameKey* key) {
+  uint64_t head;
+  uint32_t tail = static_cast<uint32_t>(length);
+  switch (length) {
+    case 1: head = Load<uint8_t>(w); break;
+    case 2: head = Load<uint16_t>(w); break;
+    case 3: head = Load<uint16_t>(w) | Load<uint8_t>(w + 2) << 16; break;
+    case 4: head = Load<uint32_t>(w); break;
+    case 5: head = Load<uint32_t>(w) | Load<uint8_t>(w + 4) << 32; break;
+    case 6: head = Load<uint32_t>(w) | Load<uint16_t>(w + 4) << 32; break;
+    case 7: head = Load<uint32_t>(w) | Load<uint32_t>(w + 3) << 24; break;
+    case 8: head = Load<uint64_t>(w); break;
+    case 9:
+      head = Load<uint64_t>(w);
+      tail |= (static_cast<unsigned char>(w[8]) & kFoldLetter) << 8;
+      break;
+    default: return false;
+  }
+  *key = NameKey{head & kFoldHead, tail};
+  return true;
+}
+
+// The multiplier is the one of MurmurHash3's finaliser, which gives each
+// of these names a slot of its own.
 constexpr uint32_t SlotOf(const NameKey& key) {
   return static_cast<uint32_t>(((key.head ^ key.tail) * 0xFF51AFD7ED558CCDu) >> (64 - kSlotBits));
 }
@@ -76,7 +92,7 @@ constexpr size_t NameLength(const char* name) {
 
 struct NameSlots {
   uint8_t code[kSlotMask + 1];
-  NameKey key[kFunctionCount + 1];  // by code; index 0 unused
+  NameKey key[kFunctionCount + 1];  // by code; that of 0, length 0, matches no word
   int longestProbe;
 };
 
@@ -99,21 +115,17 @@ constexpr NameSlots MakeNameSlots() {
 
 constexpr NameSlots kNameSlots = MakeNameSlots();
 static_assert(kFunctionCount < 256, "codes must fit the slots");
-static_assert(kNameSlots.longestProbe <= 2, "the name hash has grown crowded");
+static_assert(kNameSlots.longestProbe == 1, "two names share a slot: widen the slots");
 
 }  // namespace
 
 int FindFunction(std::string_view word) {
-  // Names are 1 to 9 letters: other lengths are ruled out before the
-  // look-up.  Non-letters, including letters of other code pages, never
-  // fold onto a name's letters, so they need no check of their own.
-  if (word.empty() || word.size() > kLongestName) return 0;
-  NameKey key = WordKeyOf(word.data(), word.size());
-  for (uint32_t slot = SlotOf(key); int code = kNameSlots.code[slot];
-       slot = (slot + 1) & kSlotMask) {
-    if (kNameSlots.key[code] == key) return code;
-  }
-  return 0;
+  // Non-letters, including letters of other code pages, never fold onto a
+  // name's letters, so they need no check of their own.
+  NameKey key;
+  if (!WordKeyOf(word.data(), word.size(), &key)) return 0;
+  int code = kNameSlots.code[SlotOf(key)];
+  return kNameSlots.key[code] == key ? code : 0;
 }
 
 }  // namespace vesk
