@@ -24,7 +24,6 @@ namespace {
 struct NameKey {
   uint64_t head;  // letters 1 to 8
   uint32_t tail;  // the length, and the ninth letter times 256
-  constexpr bool operator==(const NameKey&) const = default;
 };
 
 constexpr size_t kLongestName = 9;
@@ -90,9 +89,13 @@ constexpr size_t NameLength(const char* name) {
   return n;
 }
 
+// The keys by code, in two arrays: an index scaled by 8 or 4 is part of a
+// load, where records of 16 bytes would need the address worked out.  The
+// key of code 0 (length 0) matches no word.
 struct NameSlots {
   uint8_t code[kSlotMask + 1];
-  NameKey key[kFunctionCount + 1];  // by code; that of 0, length 0, matches no word
+  uint64_t head[kFunctionCount + 1];
+  uint32_t tail[kFunctionCount + 1];
   int longestProbe;
 };
 
@@ -100,8 +103,10 @@ constexpr NameSlots MakeNameSlots() {
   NameSlots t{};
   for (int code = 1; code <= kFunctionCount; ++code) {
     const char* name = kFunctionTable[code - 1].name;
-    t.key[code] = NameKeyOf(name, NameLength(name));
-    uint32_t slot = SlotOf(t.key[code]);
+    NameKey key = NameKeyOf(name, NameLength(name));
+    t.head[code] = key.head;
+    t.tail[code] = key.tail;
+    uint32_t slot = SlotOf(key);
     int probe = 1;
     while (t.code[slot] != 0) {
       slot = (slot + 1) & kSlotMask;
@@ -125,7 +130,7 @@ int FindFunction(std::string_view word) {
   NameKey key;
   if (!WordKeyOf(word.data(), word.size(), &key)) return 0;
   int code = kNameSlots.code[SlotOf(key)];
-  return kNameSlots.key[code] == key ? code : 0;
+  return kNameSlots.head[code] == key.head && kNameSlots.tail[code] == key.tail ? code : 0;
 }
 
 }  // namespace vesk
