@@ -1,10 +1,13 @@
 // The call protocol every intrinsic function follows: the pending arguments
-// are checked against the function's table entry, the function's step
-// runs, found by code in one table, and the argument stack is emptied.
-// The step is the family's evaluator, after the last four arguments were
-// classified into ArgFromEnd1..4, or for the commonest functions a step of
-// their own that reads the stack.  A refused call answers "?" and leaves its arguments
-// on the stack, where a later call of the same statement sees them.
+// are checked against the function's table entry, the last four are
+// classified into ArgFromEnd1..4, the function's step runs, and the
+// argument stack is emptied.  One table by code gives the step, so a call
+// dispatches once: the family's evaluator, or for the commonest functions
+// a step of their own.  The steps of one argument (LEN, UPCASE, SQRT,
+// EVEN, ODD) read it from the stack, and for them the records are not
+// made: no step reads the records of another call.  A refused call
+// answers "?" and leaves its arguments on the stack, where a later call of
+// the same statement sees them.
 #include <string>
 
 #include "core/session.h"
@@ -29,44 +32,45 @@ bool Accepts(char letter, ValueKind kind) {
 
 using Step = std::string (*)(Session& s, int code);
 
-// A family evaluator behind the classification of ArgFromEnd1..4, which
-// its steps read.
-template <Step kEvaluate>
-std::string WithRecords(Session& s, int code) {
-  s.argFromEnd.Take(s.arguments);
-  return kEvaluate(s, code);
-}
-
 constexpr Step FamilyStep(Family family) {
   switch (family) {
-    case Family::kMath: return WithRecords<EvaluateMath>;
-    case Family::kStrings: return WithRecords<EvaluateStrings>;
-    case Family::kDates: return WithRecords<EvaluateDates>;
-    case Family::kFiles: return WithRecords<EvaluateFiles>;
-    case Family::kSystem: return WithRecords<EvaluateSystem>;
-    case Family::kConfig: return WithRecords<EvaluateConfig>;
-    case Family::kInput: return WithRecords<EvaluateInput>;
-    case Family::kLists: return WithRecords<EvaluateLists>;
+    case Family::kMath: return EvaluateMath;
+    case Family::kStrings: return EvaluateStrings;
+    case Family::kDates: return EvaluateDates;
+    case Family::kFiles: return EvaluateFiles;
+    case Family::kSystem: return EvaluateSystem;
+    case Family::kConfig: return EvaluateConfig;
+    case Family::kInput: return EvaluateInput;
+    case Family::kLists: return EvaluateLists;
   }
   return nullptr;
 }
 
 // The step of each code, so that a call dispatches once: the family's
-// evaluator, or the function's own step where it has one.
+// evaluator, or the function's own step where it has one; and whether the
+// step reads ArgFromEnd1..4.
 struct StepTable {
   Step step[kFunctionCount + 1];  // by code; index 0 unused
+  bool readsRecords[kFunctionCount + 1];
 };
 
 constexpr StepTable MakeStepTable() {
   StepTable t{};
-  for (int code = 1; code <= kFunctionCount; ++code)
+  for (int code = 1; code <= kFunctionCount; ++code) {
     t.step[code] = FamilyStep(kFunctionTable[code - 1].family);
+    t.readsRecords[code] = true;
+  }
+  t.step[kMax] = t.step[kMin] = EvaluateExtreme;
+  t.step[kIf] = EvaluateIf;
+  // The steps of one argument read it from the stack: LEN and UPCASE its
+  // text, which the records would classify for nothing, SQRT, EVEN and ODD
+  // the readings the check has made.
   t.step[kLen] = t.step[kLength] = EvaluateLength;
   t.step[kUpcase] = t.step[kUpper] = EvaluateUpperCase;
   t.step[kSqrt] = EvaluateSquareRoot;
   t.step[kEven] = t.step[kOdd] = EvaluateParity;
-  t.step[kMax] = t.step[kMin] = EvaluateExtreme;
-  t.step[kIf] = EvaluateIf;
+  for (int code : {kLen, kLength, kUpcase, kUpper, kSqrt, kEven, kOdd})
+    t.readsRecords[code] = false;
   return t;
 }
 
@@ -75,6 +79,7 @@ constexpr StepTable kStepTable = MakeStepTable();
 // The step of an accepted call, its result cut to the texts' limit, and
 // the stack emptied.
 std::string RunCall(Session& s, int code) {
+  if (kStepTable.readsRecords[code]) s.argFromEnd.Take(s.arguments);
   std::string result = kStepTable.step[code](s, code);
   CutText(&result, s.codePage);
   s.arguments.Clear();

@@ -111,8 +111,8 @@ TEST_F(EvaluatorTest, OneEmptyArgumentCountsAsNone) {
 }
 
 // A refused call leaves its arguments on the stack, where the next call
-// sees them; an accepted call empties the stack.  A family's evaluator
-// finds its own last arguments, classified, in the records.
+// sees them; an accepted call empties the stack, and its records are its
+// own last arguments, classified.
 TEST_F(EvaluatorTest, RefusedCallKeepsItsArguments) {
   EXPECT_EQ(Call(s, "IF", {"2", "a", "b"}), "?");
   EXPECT_EQ(s.arguments.Count(), 3);
@@ -122,14 +122,15 @@ TEST_F(EvaluatorTest, RefusedCallKeepsItsArguments) {
   EXPECT_EQ(s.argFromEnd[1].text, "b");
   EXPECT_EQ(s.argFromEnd[3].text, "2");
   EXPECT_EQ(s.argFromEnd[3].kind, ValueKind::kInteger);
-  EXPECT_EQ(Call(s, "LEFT", {"abc", "2"}), "ab");
-  EXPECT_EQ(s.argFromEnd[0].text, "2");
-  EXPECT_EQ(s.argFromEnd[0].intValue, 2);
-  EXPECT_EQ(s.argFromEnd[1].text, "abc");
+  EXPECT_EQ(Call(s, "MAX", {"3", "4"}), "4");
+  EXPECT_EQ(s.argFromEnd[0].text, "4");
+  EXPECT_EQ(s.argFromEnd[1].text, "3");
+  EXPECT_EQ(s.argFromEnd[1].intValue, 3);
 }
 
-// The functions with steps of their own read the stack, not the records:
-// what an earlier call left in the records must not reach them.
+// The steps of one argument read it from the stack, not from the records,
+// and the other steps read the records of their own call: what an earlier
+// call left in the records must reach none of them.
 TEST_F(EvaluatorTest, OwnStepsReadTheirArgumentsFromTheStack) {
   const struct {
     const char* name;

@@ -116,9 +116,9 @@ std::string EvaluateInput(Session& s, int code);
 std::string EvaluateLists(Session& s, int code);
 
 // The steps of the commonest functions, which the call runs without their
-// family's switch.  They read their arguments from the stack, where the
-// check has classified those of a type letter other than "s", and leave
-// ArgFromEnd1..4 as they were: no step reads the records of another call.
+// family's switch.  Those of one argument read it from the stack, where
+// the check has classified it when its type letter is not "s", and need no
+// ArgFromEnd1..4; MAX, MIN and IF read the records.
 std::string EvaluateLength(Session& s, int code);      // LEN, LENGTH (strings.cc)
 std::string EvaluateUpperCase(Session& s, int code);   // UPCASE, UPPER (strings.cc)
 std::string EvaluateSquareRoot(Session& s, int code);  // SQRT (math.cc)

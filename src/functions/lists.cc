@@ -27,6 +27,18 @@ bool Beats(const StoredReal& a, const StoredReal& b, bool wantMax) {
   return wantMax ? a.value() > b.value() : a.value() < b.value();
 }
 
+// The arguments before the last four, read here, into the running extreme;
+// false at the first String.
+bool ExtremeOfEarlierArguments(Session& s, int earlier, bool wantMax, StoredReal* extreme) {
+  Readings v;
+  for (int i = 1; i <= earlier; ++i) {
+    ClassifyReadings(s.arguments.Text(i), &v);
+    if (v.kind == ValueKind::kString) return false;
+    if (Beats(v.realValue, *extreme, wantMax)) *extreme = v.realValue;
+  }
+  return true;
+}
+
 // The text pass: every argument compared as a text, byte by byte.  MIN
 // starts from 255 bytes FF, above every text the language keeps.
 std::string TextExtreme(Session& s, bool wantMax) {
@@ -46,15 +58,19 @@ std::string TextExtreme(Session& s, bool wantMax) {
 }
 
 // MAX and MIN: the numeric pass over the real readings when no argument is
-// a String, else the text pass.  The order of the arguments does not
-// matter: equal readings are the same number and write the same text.
+// a String, else the text pass.  The last four arguments were read into
+// ArgFromEnd1..4 for this call already; only earlier ones are read here.
+// The order of the arguments does not matter: equal readings are the same
+// number and write the same text.
 std::string Extreme(Session& s, bool wantMax) {
-  ArgumentStack& arguments = s.arguments;
-  int count = arguments.Count();
+  int count = s.arguments.Count();
+  int read = count < 4 ? count : 4;
   StoredReal extreme = ExtremeStart(wantMax);
-  const Value* winner = nullptr;  // the argument that holds the extreme
-  for (int i = 1; i <= count; ++i) {
-    const Value& v = arguments.Record(i);
+  if (count > read && !ExtremeOfEarlierArguments(s, count - read, wantMax, &extreme))
+    return TextExtreme(s, wantMax);
+  const Value* winner = nullptr;  // the argument that holds the extreme, if read
+  for (int k = 0; k < read; ++k) {
+    const Value& v = s.argFromEnd[k];
     if (v.kind == ValueKind::kString) return TextExtreme(s, wantMax);
     if (Beats(v.realValue, extreme, wantMax)) {
       extreme = v.realValue;
@@ -96,9 +112,9 @@ std::string TypeOf(Session& s) {
 std::string EvaluateExtreme(Session& s, int code) { return Extreme(s, code == kMax); }
 
 std::string EvaluateIf(Session& s, int) {
-  // IF(c, then, else): the check made sure of three arguments and read c.
-  ArgumentStack& arguments = s.arguments;
-  return std::string(arguments.Text(arguments.Record(1).intValue == 1 ? 2 : 3));
+  // c, then, else: the condition is the third from the end.
+  const ArgumentRecords& a = s.argFromEnd;
+  return a[2].intValue == 1 ? a[1].text : a[0].text;
 }
 
 std::string EvaluateLists(Session& s, int code) {
