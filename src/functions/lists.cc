@@ -18,9 +18,12 @@ constexpr Extended kExtremeStart = 1.7e38L;
 
 // Where the numeric pass starts: its result when no argument goes beyond.
 const StoredReal& ExtremeStart(bool wantMax) {
-  static const StoredReal kLow = StoredReal::Nearest(-kExtremeStart);
-  static const StoredReal kHigh = StoredReal::Nearest(kExtremeStart);
-  return wantMax ? kLow : kHigh;
+  struct Starts {
+    StoredReal low = StoredReal::Nearest(-kExtremeStart);
+    StoredReal high = StoredReal::Nearest(kExtremeStart);
+  };
+  static const Starts kStarts;  // both behind one guard
+  return wantMax ? kStarts.low : kStarts.high;
 }
 
 bool Beats(const StoredReal& a, const StoredReal& b, bool wantMax) {
