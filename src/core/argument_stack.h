@@ -117,11 +117,12 @@ class ArgumentStack {
   int made_ = 0;
 };
 
-// ArgFromEnd1 .. ArgFromEnd4 of the current function call: [0] is the last
-// argument, [3] the fourth from the end.  They are the argument stack's own
-// entries, classified, rather than copies: valid while the call runs.  A
-// function reads no record beyond its own arguments, so the others are left
-// as they were (at first an empty text).
+// ArgFromEnd1 .. ArgFromEnd4 of a function call, made for the steps that
+// read them (others read the stack itself): [0] is the last argument, [3]
+// the fourth from the end.  They are the argument stack's own entries,
+// classified, rather than copies: valid while the call runs.  A function
+// reads no record beyond its own arguments, so the others are left as they
+// were (at first an empty text).
 class ArgumentRecords {
  public:
   ArgumentRecords() : records_{&kNone, &kNone, &kNone, &kNone} {}

@@ -46,6 +46,21 @@ TEST(FindFunction, FindsEveryNameInAnyCase) {
   }
 }
 
+// The word is read with loads of fixed sizes, chosen by its length: every
+// letter of every length must count.
+TEST(FindFunction, LooksAtEveryLetter) {
+  for (int code = 1; code <= kFunctionCount; ++code) {
+    const std::string name = FunctionAt(code).name;
+    for (size_t i = 0; i < name.size(); ++i) {
+      for (char other : {'@', '[', static_cast<char>(name[i] == 'Z' ? 'Y' : name[i] + 1)}) {
+        std::string word = name;
+        word[i] = other;
+        EXPECT_NE(FindFunction(word), code) << word;
+      }
+    }
+  }
+}
+
 class EvaluatorTest : public ::testing::Test {
  protected:
   FakeSession f;
@@ -111,6 +126,53 @@ TEST_F(EvaluatorTest, RefusedCallKeepsItsArguments) {
   EXPECT_EQ(s.argFromEnd[0].text, "4");
   EXPECT_EQ(s.argFromEnd[1].text, "3");
   EXPECT_EQ(s.argFromEnd[1].intValue, 3);
+}
+
+// The steps of one argument read it from the stack, not from the records,
+// and the other steps read the records of their own call: what an earlier
+// call left in the records must reach none of them.
+TEST_F(EvaluatorTest, OwnStepsReadTheirArgumentsFromTheStack) {
+  const struct {
+    const char* name;
+    std::initializer_list<std::string_view> args;
+    const char* expected;
+  } cases[] = {
+      {"LEN", {"hello world"}, "11"},    {"LENGTH", {}, "0"},
+      {"UPCASE", {"abc0"}, "ABC0"},      {"UPPER", {}, ""},
+      {"SQRT", {"16"}, "4"},             {"EVEN", {"3"}, "0"},
+      {"ODD", {"3"}, "1"},               {"MAX", {"0", "7", "3"}, "7"},
+      {"MIN", {"5", "1", "2", "3", "4", "6"}, "1"},
+      {"IF", {"1", "then", "else"}, "then"}, {"IF", {"0", "then", "else"}, "else"},
+  };
+  for (const auto& c : cases) {
+    // Records of another call, whose texts and readings differ from all.
+    EXPECT_EQ(Call(s, "ARITHIF", {"-5", "p", "q", "r"}), "p");
+    EXPECT_EQ(Call(s, c.name, c.args), c.expected) << c.name;
+    EXPECT_EQ(s.arguments.Count(), 0) << c.name;
+  }
+}
+
+// The check classifies no argument after the last type letter other than
+// "s": the letter it would find there, walking atyp, is always "s".
+TEST(TypedArgumentsTest, EveryLaterArgumentTakesEveryKind) {
+  for (int code = 1; code <= kFunctionCount; ++code) {
+    const FunctionEntry& e = FunctionAt(code);
+    const char* next = e.atyp;
+    for (int i = 1; i <= e.maxa; ++i) {
+      char letter = *next;
+      if (next[1] != '\0') ++next;
+      if (i > e.typed) {
+        EXPECT_EQ(letter, 's') << e.name << " argument " << i;
+      }
+    }
+    EXPECT_LE(e.typed, e.maxa) << e.name;
+  }
+  EXPECT_EQ(FunctionAt(kAif).typed, 1);
+  EXPECT_EQ(FunctionAt(kCopy).typed, 3);
+  EXPECT_EQ(FunctionAt(kGetnum).typed, 4);
+  EXPECT_EQ(FunctionAt(kNtharg).typed, 1);
+  EXPECT_EQ(FunctionAt(kMax).typed, 0);
+  EXPECT_EQ(FunctionAt(kPi).typed, 0);
 }
 
 TEST_F(EvaluatorTest, DebugLinesComeAlsoForARefusedCall) {

@@ -18,9 +18,12 @@ constexpr Extended kExtremeStart = 1.7e38L;
 
 // Where the numeric pass starts: its result when no argument goes beyond.
 const StoredReal& ExtremeStart(bool wantMax) {
-  static const StoredReal kLow = StoredReal::Nearest(-kExtremeStart);
-  static const StoredReal kHigh = StoredReal::Nearest(kExtremeStart);
-  return wantMax ? kLow : kHigh;
+  struct Starts {
+    StoredReal low = StoredReal::Nearest(-kExtremeStart);
+    StoredReal high = StoredReal::Nearest(kExtremeStart);
+  };
+  static const Starts kStarts;  // both behind one guard
+  return wantMax ? kStarts.low : kStarts.high;
 }
 
 bool Beats(const StoredReal& a, const StoredReal& b, bool wantMax) {
@@ -109,11 +112,17 @@ std::string TypeOf(Session& s) {
 
 }  // namespace
 
+std::string EvaluateExtreme(Session& s, int code) { return Extreme(s, code == kMax); }
+
+std::string EvaluateIf(Session& s, int) {
+  // c, then, else: the condition is the third from the end.
+  const ArgumentRecords& a = s.argFromEnd;
+  return std::string(a[2].intValue == 1 ? a[1].text : a[0].text);
+}
+
 std::string EvaluateLists(Session& s, int code) {
   const ArgumentRecords& a = s.argFromEnd;  // a[0] is the last argument
   switch (code) {
-    case kIf:  // c, then, else: the condition is the third from the end
-      return std::string(a[2].intValue == 1 ? a[1].text : a[0].text);
     case kAif:
     case kArithif: {
       Extended x = a[3].realValue.value();
@@ -123,8 +132,6 @@ std::string EvaluateLists(Session& s, int code) {
     case kArgs: return FormatInteger(s.arguments.Count());
     case kNtharg:
     case kPickarg: return NthArgument(s);
-    case kMax: return Extreme(s, true);
-    case kMin: return Extreme(s, false);
     case kType: return TypeOf(s);
     default: break;
   }

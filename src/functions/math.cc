@@ -170,6 +170,15 @@ uint32_t NextRandom(Session& s) {
   return s.randomSeed;
 }
 
+std::string EvaluateSquareRoot(Session& s, int) {
+  return SquareRoot(s.arguments.Record(1).realValue.value());
+}
+
+std::string EvaluateParity(Session& s, int code) {
+  bool odd = (static_cast<uint32_t>(s.arguments.Record(1).intValue) & 1) != 0;
+  return odd == (code == kOdd) ? "1" : "0";
+}
+
 std::string EvaluateMath(Session& s, int code) {
   const Argument& arg = s.argFromEnd[0];
   Extended x = arg.realValue.value();
@@ -183,13 +192,10 @@ std::string EvaluateMath(Session& s, int code) {
     case kLn: return Ln(x);
     case kLog: return Log(s.argFromEnd[1].realValue.value(), x);
     case kSqr: return FormatRealResult(x * x);
-    case kSqrt: return SquareRoot(x);
     case kInt: case kTrunc: return FormatRealResult(std::trunc(x));
     case kFrac: return FormatRealResult(x - std::trunc(x));
     case kRound: return FormatRealResult(RoundHalfEven(x));
     case kSgn: case kSign: return Sign(x);
-    case kEven: return (static_cast<uint32_t>(n) & 1) == 0 ? "1" : "0";
-    case kOdd: return (static_cast<uint32_t>(n) & 1) != 0 ? "1" : "0";
     case kFac: return FormatInteger(Factorial(n));
     case kRandom: case kRnd:
       return RandomValue(s, s.arguments.Count() > 0, n);

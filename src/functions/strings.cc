@@ -154,6 +154,16 @@ std::string Replace(const Argument& pattern, const Argument& replacement, const 
 
 }  // namespace
 
+std::string EvaluateLength(Session& s, int) {
+  if (s.arguments.Count() == 0) return "0";
+  return FormatInteger(static_cast<int32_t>(CharCount(s.arguments.Text(1), s.codePage)));
+}
+
+std::string EvaluateUpperCase(Session& s, int) {
+  if (s.arguments.Count() == 0) return std::string();
+  return UpperCase(s.arguments.Text(1), s.codePage);
+}
+
 std::string EvaluateStrings(Session& s, int code) {
   const Argument& last = s.argFromEnd[0];
   const Argument& second = s.argFromEnd[1];  // of two or three arguments
@@ -163,8 +173,6 @@ std::string EvaluateStrings(Session& s, int code) {
   switch (code) {
     case kChr: case kChar: return Chr(last, cp);
     case kOrd: case kAsc: return Ord(last.text, cp);
-    case kLen: case kLength:
-      return none ? "0" : FormatInteger(static_cast<int32_t>(CharCount(last.text, cp)));
     case kLeft: case kLeftstr: return Side(second, last, true, cp);
     case kRight: case kRightstr: return Side(second, last, false, cp);
     case kCopy: case kMid: return CopyOrDelete(third, second, last, true, cp);
@@ -172,7 +180,6 @@ std::string EvaluateStrings(Session& s, int code) {
     case kConcat: return Concat(s.arguments, cp);
     case kInstr: return FormatInteger(FindText(second.text, last.text, cp));
     case kPos: return FormatInteger(FindText(last.text, second.text, cp));
-    case kUpcase: case kUpper: return none ? "" : UpperCase(last.text, cp);
     case kLocase: case kLower: return none ? "" : LowerCase(last.text, cp);
     case kSubst: case kSubstone: return Replace(third, second, last, false, cp);
     case kSubstall: case kSuball: return Replace(third, second, last, true, cp);
