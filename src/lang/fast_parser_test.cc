@@ -121,6 +121,12 @@ TEST(FastParser, EvaluatesWellFormedStatementsAsTheTablesDo) {
   many += ")";
   EXPECT_EQ(RunWith(yyparse, many, false), RunWith(ParseWithTables, many, false));
   EXPECT_NE(RunWith(yyparse, many, false).exitCode, std::nullopt);
+  // The longest text taken: 299 characters, and every one a token.
+  std::string longest = "X = 1";
+  while (longest.size() < 299) longest += "+1";
+  ASSERT_EQ(longest.size(), 299u);
+  EXPECT_TRUE(TakesFastPath(longest));
+  EXPECT_EQ(RunWith(yyparse, longest), RunWith(ParseWithTables, longest));
   const std::string deep = "X = " + std::string(120, '(') + "-1" + std::string(120, ')') + " * 2";
   EXPECT_TRUE(TakesFastPath(deep));
   EXPECT_EQ(RunWith(yyparse, deep), RunWith(ParseWithTables, deep));
@@ -150,6 +156,7 @@ TEST(FastParser, LeavesEverythingElseUntouched) {
       "X = IF(1, a, b) + GETKEY + )", "X = RANDOM(9) +",
       "X = MAX(1, 'a') 7",  // a refused call, then the error
       longWord, manyTokens,
+      manyTokens.substr(0, 301),  // well formed, but longer than the fast path takes
   };
   for (const std::string& statement : statements) {
     for (bool traces : {true, false}) {
