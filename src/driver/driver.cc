@@ -65,13 +65,13 @@ void RemoveOptionWords(const Options& o, Session& s) {
 }
 
 // Drops the blanks a statement begins with.  Most statements begin with
-// their first word, which the first byte alone tells: blanks are control
-// bytes, the space and 255.
+// their first word, which the first byte alone tells; an empty text has
+// its terminating NUL there, which is no blank.
 void TrimLeadingBlanks(std::string* text) {
-  if (text->empty()) return;
-  unsigned char first = static_cast<unsigned char>((*text)[0]);
-  if (first > ' ' && first != 0xFF) return;
-  text->erase(0, text->size() - TrimLeftChars(*text, kBlankChars).size());
+  if (!IsBlankChar((*text)[0])) return;
+  size_t n = 1;
+  while (n < text->size() && IsBlankChar((*text)[n])) ++n;
+  text->erase(0, n);
 }
 
 void RunStatement(Session& s, const Options& o) {

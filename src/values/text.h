@@ -11,6 +11,7 @@
 #ifndef VESK_VALUES_TEXT_H_
 #define VESK_VALUES_TEXT_H_
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,6 +29,15 @@ using CharSet = std::string_view;
 
 // Tab, line feed, form feed, carriage return, space and the character 255.
 inline constexpr std::string_view kBlankChars{"\t\n\f\r \xFF", 6};
+
+// Whether the byte is one of kBlankChars: one look into a table the
+// compiler builds from them, where the program tests byte by byte.
+inline constexpr std::array<bool, 256> kBlankTable = [] {
+  std::array<bool, 256> table{};
+  for (char c : kBlankChars) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+inline bool IsBlankChar(char c) { return kBlankTable[static_cast<unsigned char>(c)]; }
 
 // Case of a single-byte character.  Under UTF-8 only ASCII letters have a
 // partner: a byte from 128 on is never a whole accented letter there.

@@ -152,6 +152,10 @@ TEST(CharSetTest, DeleteTrimAndFind) {
   EXPECT_EQ(TrimRightChars(" a b \t ", blankTab), " a b");
   EXPECT_EQ(TrimRightChars("\t\t", blankTab), "");
   EXPECT_EQ(TrimLeftChars("\xFF x", kBlankChars), "x");
+  for (int c = 0; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    EXPECT_EQ(IsBlankChar(ch), kBlankChars.find(ch) != std::string_view::npos) << c;
+  }
   EXPECT_EQ(FirstInSet("=:", "abc:=d"), 4u);
   EXPECT_EQ(FirstInSet("=:", "abc"), 0u);
   EXPECT_EQ(FirstInSet("", "abc"), 0u);
