@@ -64,23 +64,27 @@ void RemoveOptionWords(const Options& o, Session& s) {
   }
 }
 
-// Drops the blanks a statement begins with.  Most statements begin with
-// their first word, which the first byte alone tells; an empty text has
-// its terminating NUL there, which is no blank.
-void TrimLeadingBlanks(std::string* text) {
-  if (!IsBlankChar((*text)[0])) return;
-  size_t n = 1;
+// Drops the blanks a statement begins with.  Apart from RunStatement,
+// whose way with a statement that begins with its first word, as most do,
+// then makes no call before the parser's.
+[[gnu::noinline]] void TrimLeadingBlanks(std::string* text) {
+  size_t n = 0;
   while (n < text->size() && IsBlankChar((*text)[n])) ++n;
   text->erase(0, n);
 }
 
+// The -r echo of the statement.
+[[gnu::noinline]] void EchoStatement(Session& s) {
+  Channel& out = s.messages.Output();
+  out.Write("> ");
+  out.WriteLine(s.statementText);
+}
+
 void RunStatement(Session& s, const Options& o) {
-  TrimLeadingBlanks(&s.statementText);
-  if (o.optRepeat) {
-    Channel& out = s.messages.Output();
-    out.Write("> ");
-    out.WriteLine(s.statementText);
-  }
+  // The first byte tells whether there are blanks to drop; an empty text
+  // shows its terminating NUL there, which is no blank.
+  if (IsBlankChar(s.statementText[0])) TrimLeadingBlanks(&s.statementText);
+  if (o.optRepeat) EchoStatement(s);
   yyparse(s);
 }
 
