@@ -1,8 +1,6 @@
 #include "values/text.h"
 
 #include <array>
-#include <cstdint>
-#include <cstring>
 
 namespace vesk {
 
@@ -112,69 +110,6 @@ std::string ChangeCase(std::string_view text, CodePage cp) {
   return out;
 }
 
-// Upper case for short texts of ASCII alone, which both code pages map
-// alike, a word at a time rather than a byte at a time.
-//
-// A text of 1 to 16 bytes is read as two words that may overlap: its first
-// and its last 8 (or 4, or 1 to 3) bytes.  Each word is mapped whole, the
-// overlap alike in both, and written back to the same places.  In a word
-// whose bytes are all below 128, adding 0x1F to each byte sets its bit 7
-// exactly when it is 'a' or more, and adding 5 when it is past 'z'; no sum
-// carries into the next byte.  The bytes between are the small letters,
-// and their bit 5 is flipped.
-constexpr uint64_t kEachByte = 0x0101010101010101;
-constexpr uint64_t kHighBits = kEachByte * 0x80;
-
-inline uint64_t UpperAsciiWord(uint64_t w) {
-  uint64_t fromA = w + kEachByte * (0x80 - 'a');
-  uint64_t pastZ = w + kEachByte * (0x80 - 'z' - 1);
-  return w ^ ((fromA & ~pastZ & kHighBits) >> 2);
-}
-
-template <typename Word>
-inline Word Load(const char* p) {
-  Word w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-template <typename Word>
-inline void Store(char* p, Word w) {
-  std::memcpy(p, &w, sizeof w);
-}
-
-// Writes the upper case of the n bytes at `in` to `out` (which may be the
-// same place) and answers true; false, with nothing written, when the text
-// is longer than 16 bytes or holds a byte from 128 on.
-bool UpperShortAscii(const char* in, size_t n, char* out) {
-  if (n >= 8) {
-    if (n > 16) return false;
-    uint64_t first = Load<uint64_t>(in);
-    uint64_t last = Load<uint64_t>(in + n - 8);
-    if ((first | last) & kHighBits) return false;
-    Store(out, UpperAsciiWord(first));
-    Store(out + n - 8, UpperAsciiWord(last));
-    return true;
-  }
-  if (n >= 4) {
-    uint64_t w = Load<uint32_t>(in) | uint64_t{Load<uint32_t>(in + n - 4)} << 32;
-    if (w & kHighBits) return false;
-    w = UpperAsciiWord(w);
-    Store(out, static_cast<uint32_t>(w));
-    Store(out + n - 4, static_cast<uint32_t>(w >> 32));
-    return true;
-  }
-  if (n == 0) return true;
-  // The first, middle and last byte: for 1 to 3 bytes, every byte.
-  uint64_t w = uint64_t{Byte(in[0])} | uint64_t{Byte(in[n / 2])} << 8 |
-               uint64_t{Byte(in[n - 1])} << 16;
-  if (w & kHighBits) return false;
-  w = UpperAsciiWord(w);
-  out[0] = static_cast<char>(w);
-  out[n / 2] = static_cast<char>(w >> 8);
-  out[n - 1] = static_cast<char>(w >> 16);
-  return true;
-}
-
 bool InSet(CharSet set, char c) { return set.find(c) != CharSet::npos; }
 
 constexpr std::array<char, 255> MakeAllCharacters() {
@@ -200,8 +135,7 @@ std::string UpperCase(std::string_view text, CodePage cp) {
   return ChangeCase<CaseChange::kUpper>(text, cp);
 }
 
-void UpperCaseInto(std::string_view text, char* out, CodePage cp) {
-  if (UpperShortAscii(text.data(), text.size(), out)) return;
+void UpperCaseIntoByTable(std::string_view text, char* out, CodePage cp) {
   ChangeCaseInto<CaseChange::kUpper>(text.data(), text.size(), out, cp);
 }
 
