@@ -64,9 +64,10 @@ void RemoveOptionWords(const Options& o, Session& s) {
   }
 }
 
-// Drops the blanks a statement begins with.  Apart from RunStatement,
-// whose way with a statement that begins with its first word, as most do,
-// then makes no call before the parser's.
+// Drops the blanks a statement begins with.  Out of line, as is the echo:
+// RunStatement calls them only when there is something to do, so that a
+// statement that begins with its first word, as most do, reaches the
+// parser without a call of the driver's own.
 [[gnu::noinline]] void TrimLeadingBlanks(std::string* text) {
   size_t n = 0;
   while (n < text->size() && IsBlankChar((*text)[n])) ++n;

@@ -34,9 +34,7 @@ void WriteAssignment(Channel& out, std::string_view name, std::string_view value
 
 template <typename Word>
 inline void CopyWord(char* out, const char* in) {
-  Word w;
-  std::memcpy(&w, in, sizeof w);
-  std::memcpy(out, &w, sizeof w);
+  StoreWord(out, LoadWord<Word>(in));
 }
 
 constexpr size_t kShortValue = 16;

@@ -107,8 +107,6 @@ inline void CutText(std::string* text, CodePage cp) {
   if (text->size() > 255) text->resize(CutPoint(*text, 255, cp));
 }
 
-namespace text_internal {
-
 // Upper case for short texts of ASCII alone, which both code pages map
 // alike, a word at a time rather than a byte at a time.
 //
@@ -119,23 +117,23 @@ namespace text_internal {
 // exactly when it is 'a' or more, and adding 5 when it is past 'z'; no sum
 // carries into the next byte.  The bytes between are the small letters,
 // and their bit 5 is flipped.
-inline constexpr uint64_t kEachByte = 0x0101010101010101;
-inline constexpr uint64_t kHighBits = kEachByte * 0x80;
+inline constexpr uint64_t kByteOnes = 0x0101010101010101;
+inline constexpr uint64_t kByteHighBits = kByteOnes * 0x80;
 
 inline uint64_t UpperAsciiWord(uint64_t w) {
-  uint64_t fromA = w + kEachByte * (0x80 - 'a');
-  uint64_t pastZ = w + kEachByte * (0x80 - 'z' - 1);
-  return w ^ ((fromA & ~pastZ & kHighBits) >> 2);
+  uint64_t fromA = w + kByteOnes * (0x80 - 'a');
+  uint64_t pastZ = w + kByteOnes * (0x80 - 'z' - 1);
+  return w ^ ((fromA & ~pastZ & kByteHighBits) >> 2);
 }
 
 template <typename Word>
-inline Word Load(const char* p) {
+inline Word LoadWord(const char* p) {
   Word w;
   std::memcpy(&w, p, sizeof w);
   return w;
 }
 template <typename Word>
-inline void Store(char* p, Word w) {
+inline void StoreWord(char* p, Word w) {
   std::memcpy(p, &w, sizeof w);
 }
 
@@ -145,26 +143,26 @@ inline void Store(char* p, Word w) {
 inline bool UpperShortAscii(const char* in, size_t n, char* out) {
   if (n >= 8) {
     if (n > 16) return false;
-    uint64_t first = Load<uint64_t>(in);
-    uint64_t last = Load<uint64_t>(in + n - 8);
-    if ((first | last) & kHighBits) return false;
-    Store(out, UpperAsciiWord(first));
-    Store(out + n - 8, UpperAsciiWord(last));
+    uint64_t first = LoadWord<uint64_t>(in);
+    uint64_t last = LoadWord<uint64_t>(in + n - 8);
+    if ((first | last) & kByteHighBits) return false;
+    StoreWord(out, UpperAsciiWord(first));
+    StoreWord(out + n - 8, UpperAsciiWord(last));
     return true;
   }
   if (n >= 4) {
-    uint64_t w = Load<uint32_t>(in) | uint64_t{Load<uint32_t>(in + n - 4)} << 32;
-    if (w & kHighBits) return false;
+    uint64_t w = LoadWord<uint32_t>(in) | uint64_t{LoadWord<uint32_t>(in + n - 4)} << 32;
+    if (w & kByteHighBits) return false;
     w = UpperAsciiWord(w);
-    Store(out, static_cast<uint32_t>(w));
-    Store(out + n - 4, static_cast<uint32_t>(w >> 32));
+    StoreWord(out, static_cast<uint32_t>(w));
+    StoreWord(out + n - 4, static_cast<uint32_t>(w >> 32));
     return true;
   }
   if (n == 0) return true;
   // The first, middle and last byte: for 1 to 3 bytes, every byte.
   auto byte = [in](size_t i) { return uint64_t{static_cast<unsigned char>(in[i])}; };
   uint64_t w = byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
-  if (w & kHighBits) return false;
+  if (w & kByteHighBits) return false;
   w = UpperAsciiWord(w);
   out[0] = static_cast<char>(w);
   out[n / 2] = static_cast<char>(w >> 8);
@@ -172,13 +170,11 @@ inline bool UpperShortAscii(const char* in, size_t n, char* out) {
   return true;
 }
 
-}  // namespace text_internal
-
 // UpperCaseInto for every text that UpperShortAscii declines.
 void UpperCaseIntoByTable(std::string_view text, char* out, CodePage cp);
 
 inline void UpperCaseInto(std::string_view text, char* out, CodePage cp) {
-  if (text_internal::UpperShortAscii(text.data(), text.size(), out)) return;
+  if (UpperShortAscii(text.data(), text.size(), out)) return;
   UpperCaseIntoByTable(text, out, cp);
 }
 
