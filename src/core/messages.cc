@@ -11,8 +11,6 @@ namespace {
 constexpr size_t kMessageLimit = 255;
 constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
 
-bool IsBlank(char c) { return kBlankChars.find(c) != std::string_view::npos; }
-
 }  // namespace
 
 void Channel::WriteLarge(std::string_view text) {
@@ -89,9 +87,9 @@ void Messages::WriteParagraph(Channel& channel, std::string_view text) {
     // the blanks before it; with no such break the word is cut.
     size_t take = 0;
     for (size_t i = fit + 1; i-- > 0;) {
-      if (IsBlank(rest[i])) {
+      if (IsBlankChar(rest[i])) {
         size_t end = i;
-        while (end > 0 && IsBlank(rest[end - 1])) --end;
+        while (end > 0 && IsBlankChar(rest[end - 1])) --end;
         take = end;
         break;
       }

@@ -42,13 +42,12 @@ class Channel {
     Write("\n");
   }
   // The next `n` bytes of the buffer, for the caller to fill at once in
-  // place of a few Writes (flushing first when they do not fit).  Nullptr
-  // when `n` is more than the whole buffer: Write that text instead.
+  // place of a few Writes.  Nullptr when they do not fit into what is left
+  // of it: Flush and claim them again, or, when `n` is more than the whole
+  // buffer, Write the text instead.  Never flushes itself, so that a
+  // caller's way through it makes no call.
   char* Claim(size_t n) {
-    if (n > kBufferSize - used_) {
-      if (n > kBufferSize) return nullptr;
-      Flush();
-    }
+    if (n > kBufferSize - used_) return nullptr;
     char* room = buffer_ + used_;
     used_ += n;
     return room;

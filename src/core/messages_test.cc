@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "core/test_support.h"
 
 namespace vesk {
@@ -30,6 +33,28 @@ TEST(Channel, KeepsTheOrderAcrossTheBufferEnd) {
   EXPECT_EQ(p.output, fill + "bbb\n" + "x" + large + "\nyz");
   out.Flush();
   EXPECT_EQ(p.output, fill + "bbb\n" + "x" + large + "\nyz");
+}
+
+// Claimed room lies between what was written before and after it; room
+// that is not left is refused, and nothing is flushed for it.
+TEST(Channel, ClaimsRoomThatIsLeft) {
+  FakePlatform p;
+  Channel out(p, Channel::Sink::kOutput);
+  const std::string fill(Channel::kBufferSize - 4, 'a');
+  out.Write(fill);
+  char* room = out.Claim(3);
+  ASSERT_NE(room, nullptr);
+  std::memcpy(room, "bcd", 3);
+  EXPECT_EQ(out.Claim(2), nullptr);
+  EXPECT_EQ(p.output, "");
+  room = out.Claim(1);
+  ASSERT_NE(room, nullptr);
+  *room = 'e';
+  EXPECT_EQ(out.Claim(1), nullptr);
+  out.Flush();
+  EXPECT_EQ(p.output, fill + "bcde");
+  EXPECT_EQ(out.Claim(Channel::kBufferSize + 1), nullptr);
+  EXPECT_NE(out.Claim(Channel::kBufferSize), nullptr);
 }
 
 TEST(ProgramName, ComesFromTheOwnPath) {

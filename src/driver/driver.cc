@@ -64,23 +64,28 @@ void RemoveOptionWords(const Options& o, Session& s) {
   }
 }
 
-// Drops the blanks a statement begins with.  Most statements begin with
-// their first word, which the first byte alone tells: blanks are control
-// bytes, the space and 255.
-void TrimLeadingBlanks(std::string* text) {
-  if (text->empty()) return;
-  unsigned char first = static_cast<unsigned char>((*text)[0]);
-  if (first > ' ' && first != 0xFF) return;
-  text->erase(0, text->size() - TrimLeftChars(*text, kBlankChars).size());
+// Drops the blanks a statement begins with.  Out of line, as is the echo:
+// RunStatement calls them only when there is something to do, so that a
+// statement that begins with its first word, as most do, reaches the
+// parser without a call of the driver's own.
+[[gnu::noinline]] void TrimLeadingBlanks(std::string* text) {
+  size_t n = 0;
+  while (n < text->size() && IsBlankChar((*text)[n])) ++n;
+  text->erase(0, n);
+}
+
+// The -r echo of the statement.
+[[gnu::noinline]] void EchoStatement(Session& s) {
+  Channel& out = s.messages.Output();
+  out.Write("> ");
+  out.WriteLine(s.statementText);
 }
 
 void RunStatement(Session& s, const Options& o) {
-  TrimLeadingBlanks(&s.statementText);
-  if (o.optRepeat) {
-    Channel& out = s.messages.Output();
-    out.Write("> ");
-    out.WriteLine(s.statementText);
-  }
+  // The first byte tells whether there are blanks to drop; an empty text
+  // shows its terminating NUL there, which is no blank.
+  if (IsBlankChar(s.statementText[0])) TrimLeadingBlanks(&s.statementText);
+  if (o.optRepeat) EchoStatement(s);
   yyparse(s);
 }
 

@@ -23,6 +23,17 @@ TEST(Driver, AReadFailurePartWayEndsTheRunAsAnError) {
             "VESK: Error: Cannot read \"bad.set\" any further! Type VESK -h/-H for help\n");
 }
 
+// A statement's leading blanks (tab, form feed, space, 255) are dropped
+// before it runs; other control bytes stay, and a blank line is an empty
+// statement.
+TEST(Driver, StatementsLoseTheirLeadingBlanks) {
+  FakePlatform p;
+  p.commandTail = "-r -n -fblanks.set";
+  p.files["blanks.set"] = " \tA=1\n\xFF\xFF\f B=2\r\n   \n\x0B" "C=3\nD=4";
+  EXPECT_EQ(ExitCodeOf([&] { RunProgram(p); }), 0);
+  EXPECT_EQ(p.output, "> A=1\nA=1\n> B=2\nB=2\n> \n> \x0B" "C=3\n\x0B" "C=3\n> D=4\nD=4\n");
+}
+
 TEST(Driver, AFailedProbeEndsTheRunOnTheScreenWithExitCode0) {
   struct Case {
     int handle;

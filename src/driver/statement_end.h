@@ -21,9 +21,11 @@ class AssignmentEnd : public StatementEnd {
   uint16_t exitLevel = 0;
 
  private:
+  // AssignVariable for every run but one with -n and -p alone, whose way
+  // is the one taken by every statement of a file and is kept apart.
+  [[gnu::noinline]] void AssignOtherwise(std::string_view target, std::string_view value);
   // Stores the variable and prints it under -p; false when it could not be
-  // stored (the warning is given).  Kept apart from AssignVariable, whose
-  // -n way is the one run for every statement of a file.
+  // stored (the warning is given).
   bool StoreAndPrint(std::string_view target, std::string_view value);
   // Sets exitLevel from the value and prints it under -p.
   void SetExitLevel(std::string_view value);

@@ -75,6 +75,8 @@ TEST_F(AssignmentTest, PrintAndNoSet) {
     int level;
   } cases[] = {
       {true, true, false, "5", "X=5\n", 0},
+      {true, true, true, "5", "X=5\nERRORLEVEL=5\n", 5},
+      {true, false, false, "5", "", 0},
       {true, false, true, "5", "", 5},
       {false, true, true, "5", "X=5\nERRORLEVEL=5\n", 5},
       {false, true, false, "", "X=\n", 0},
@@ -124,6 +126,25 @@ TEST_F(AssignmentTest, NoSetPrintsTheUpperCasedName) {
       Assign(c.target, "v");
       EXPECT_EQ(f.platform.output, filler.substr(0, before) + c.name + "=v\n") << c.target;
     }
+  }
+}
+
+// Values of every length up to past the ones copied word by word, into a
+// buffer with room for the line to spare, just enough, or a byte too little.
+TEST_F(AssignmentTest, NoSetPrintsValuesOfEveryLength) {
+  o.optNoSet = true;
+  o.optPrint = true;
+  std::string value;
+  for (char c = 'a'; value.size() <= 20; ++c) {
+    const std::string line = "X1=" + value + "\n";
+    for (size_t room : {line.size() + 1, line.size(), line.size() - 1}) {
+      f.platform.output.clear();
+      const std::string filler(Channel::kBufferSize - room, '.');
+      s.messages.Output().Write(filler);
+      Assign("x1", value);
+      EXPECT_EQ(f.platform.output, filler + line) << value << ", room " << room;
+    }
+    value += c;
   }
 }
 

@@ -46,7 +46,7 @@ std::string ConfigLineValue(std::string_view line, size_t keyLength) {
   std::string_view head = line.substr(0, keyLength);
   size_t start = keyLength;
   for (char c : head)
-    if (kBlankChars.find(c) != std::string_view::npos) ++start;
+    if (IsBlankChar(c)) ++start;
   if (start >= line.size()) return std::string();
   return std::string(line.substr(start));
 }

@@ -66,6 +66,16 @@ LineReader::LineReader(std::unique_ptr<ByteSource> source)
 LineReader::LineReader(ByteStream& shared) : stream_(shared) {}
 
 LineStatus LineReader::ReadLine(std::string* line, size_t limit) {
+  std::string_view whole;
+  if (!ended_ && stream_.TakeBufferedLine(&whole)) {
+    line->clear();
+    line->append(whole.data(), std::min(whole.size(), limit));
+    return LineStatus::kLine;
+  }
+  return ReadPieces(line, limit);
+}
+
+LineStatus LineReader::ReadPieces(std::string* line, size_t limit) {
   line->clear();
   bool any = false;  // whether a byte of this line (or its end) was taken
   for (;;) {

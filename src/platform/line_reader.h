@@ -84,6 +84,21 @@ class ByteStream {
     return {std::string_view(begin, span), stop};
   }
   void Take(size_t n) { position_ += n; }
+  // The way nearly every line of a file goes: when the buffer holds the
+  // next line whole, ended by an LF with no CR or Ctrl-Z before it (and no
+  // LF owed to a CR is pending), hands out its bytes and takes them and the
+  // LF.  False, with nothing taken, in every other case, which PeekLine
+  // then sorts out.
+  bool TakeBufferedLine(std::string_view* bytes) {
+    if (skipLf_ || position_ < rareFrom_ || position_ >= rareAt_) return false;
+    const char* begin = buffer_ + position_;
+    const void* lf = std::memchr(begin, '\n', rareAt_ - position_);
+    if (lf == nullptr) return false;
+    size_t n = static_cast<size_t>(static_cast<const char*>(lf) - begin);
+    *bytes = std::string_view(begin, n);
+    position_ += n + 1;
+    return true;
+  }
   // A CR has just ended a line (or was the Enter key): an LF that comes
   // next belongs to it and is skipped.  Deciding when the next byte is read
   // keeps a reader from waiting for a byte after a line that has ended.
@@ -120,6 +135,9 @@ class LineReader : public TextReader {
   LineStatus ReadLine(std::string* line, size_t limit) override;
 
  private:
+  // ReadLine for a line that TakeBufferedLine cannot hand out whole.
+  [[gnu::noinline]] LineStatus ReadPieces(std::string* line, size_t limit);
+
   std::unique_ptr<ByteStream> own_;
   ByteStream& stream_;
   bool ended_ = false;  // Ctrl-Z seen

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/fake_drive_tree.h"
 #include "platform/fake_platform.h"
 
@@ -75,12 +78,55 @@ TEST(LineReader, SplitsLinesByTheDosAndHostRules) {
       {"A\r\x1a", "[A]"},
       {std::string("A\0B\r\n", 5), std::string("[A\0B]", 5)},
       {"0123456789abcdef\r\nX", "[0123456789][X]"},
+      {"0123456789abcdef\nX", "[0123456789][X]"},
       {"\xff\x80\r\n", "[\xff\x80]"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Lines(c.data), c.expected) << c.data;
     for (size_t chunk : {1, 2, 3}) {
       EXPECT_EQ(Lines(c.data, chunk), c.expected) << c.data << " in chunks of " << chunk;
+    }
+  }
+}
+
+// The lines of `data` by the rules, byte by byte, as "[line]" with at most
+// `limit` bytes of each.
+std::string ReferenceLines(const std::string& data, size_t limit) {
+  std::string out, line;
+  bool any = false;
+  for (size_t i = 0; i < data.size(); ++i) {
+    char c = data[i];
+    if (c == '\x1a') break;
+    if (c == '\r' || c == '\n') {
+      out += "[" + line + "]";
+      line.clear();
+      any = false;
+      if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
+      continue;
+    }
+    any = true;
+    if (line.size() < limit) line += c;
+  }
+  return any ? out + "[" + line + "]" : out;
+}
+
+// Lines whose end is an LF in the buffer go over in one piece; every other
+// line is put together piece by piece.  Every text of up to six bytes of
+// a letter and the bytes that matter, read whole and a byte a read (which
+// leaves the whole-line way almost nothing), against the rules byte by
+// byte, with a limit that cuts some lines.
+TEST(LineReader, WholeLinesAndPiecesAgreeWithTheRules) {
+  const char kBytes[] = {'a', '\n', '\r', '\x1a', '\0'};
+  std::vector<std::string> texts = {""};
+  for (size_t from = 0; texts[from].size() < 6; ++from) {
+    for (char b : kBytes) texts.push_back(texts[from] + b);
+  }
+  for (const std::string& data : texts) {
+    std::string expected = ReferenceLines(data, 2);
+    for (size_t chunk : {size_t{4096}, size_t{1}}) {
+      LineReader reader(std::make_unique<ChunkedSource>(data, chunk));
+      EXPECT_EQ(Rest(reader, 2), expected) << testing::PrintToString(data) << " in chunks of "
+                                           << chunk;
     }
   }
 }

@@ -55,6 +55,8 @@ const CaseTables& SingleByteCase(CodePage cp) {
   return cp == CodePage::k437 ? kCase437 : kCaseAscii;
 }
 
+inline unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
 enum class CaseChange { kUpper, kLower, kSwap };
 
 template <CaseChange change>
@@ -108,8 +110,6 @@ std::string ChangeCase(std::string_view text, CodePage cp) {
   return out;
 }
 
-inline unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
-
 bool InSet(CharSet set, char c) { return set.find(c) != CharSet::npos; }
 
 constexpr std::array<char, 255> MakeAllCharacters() {
@@ -135,7 +135,7 @@ std::string UpperCase(std::string_view text, CodePage cp) {
   return ChangeCase<CaseChange::kUpper>(text, cp);
 }
 
-void UpperCaseInto(std::string_view text, char* out, CodePage cp) {
+void UpperCaseIntoByTable(std::string_view text, char* out, CodePage cp) {
   ChangeCaseInto<CaseChange::kUpper>(text.data(), text.size(), out, cp);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vesk {
 namespace {
@@ -107,6 +108,40 @@ TEST(CaseMappingTest, Utf8Pairs) {
   EXPECT_EQ(ToLowerChar('\x8E', u), '\x8E');
 }
 
+// UpperCaseInto takes short ASCII texts a word at a time and every other
+// text byte by byte, as UpperCase does.  A sweep of lengths around the
+// word sizes, with every ASCII byte in every place, and with a byte from
+// 128 on (an accented letter in either code page, a stray one) in every
+// place, in both code pages, into a separate buffer and in place.  The
+// bytes around the output stay untouched.
+TEST(CaseMappingTest, UpperCaseIntoAgreesWithUpperCase) {
+  std::vector<std::string> texts;
+  for (size_t n = 0; n <= 20; ++n) {
+    for (int start = 0; start < 128; ++start) {
+      std::string text;
+      for (size_t i = 0; i < n; ++i) text += static_cast<char>((start + 37 * i) % 128);
+      texts.push_back(text);
+    }
+    for (size_t at = 0; at < n; ++at) {
+      for (const char* high : {"\x84", "\xC3\xA4", "\x80", "\xFF"}) {
+        std::string text = std::string(n, 'a').replace(at, 1, high);
+        texts.push_back(text.substr(0, n));
+      }
+    }
+  }
+  for (CodePage cp : {CodePage::k437, CodePage::kUtf8}) {
+    for (const std::string& text : texts) {
+      const std::string expected = UpperCase(text, cp);
+      std::string out(text.size() + 2, '#');
+      UpperCaseInto(text, out.data() + 1, cp);
+      EXPECT_EQ(out, "#" + expected + "#") << testing::PrintToString(text);
+      std::string same = text;
+      UpperCaseInto(same, same.data(), cp);
+      EXPECT_EQ(same, expected) << testing::PrintToString(text);
+    }
+  }
+}
+
 TEST(CharSetTest, DeleteTrimAndFind) {
   const CharSet blankTab = " \t";
   EXPECT_EQ(DeleteChars("a b\tc ", blankTab), "abc");
@@ -117,6 +152,10 @@ TEST(CharSetTest, DeleteTrimAndFind) {
   EXPECT_EQ(TrimRightChars(" a b \t ", blankTab), " a b");
   EXPECT_EQ(TrimRightChars("\t\t", blankTab), "");
   EXPECT_EQ(TrimLeftChars("\xFF x", kBlankChars), "x");
+  for (int c = 0; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    EXPECT_EQ(IsBlankChar(ch), kBlankChars.find(ch) != std::string_view::npos) << c;
+  }
   EXPECT_EQ(FirstInSet("=:", "abc:=d"), 4u);
   EXPECT_EQ(FirstInSet("=:", "abc"), 0u);
   EXPECT_EQ(FirstInSet("", "abc"), 0u);
