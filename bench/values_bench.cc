@@ -71,7 +71,8 @@ void BM_OpCompare(benchmark::State& state) {
   Value left, right;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        OpCompare({left, right, CodePage::k437}, pair[0], pair[1], Relation::kGreater));
+        OpCompare(ReadOperands(pair[0], pair[1], left, right, CodePage::k437), pair[0], pair[1],
+                  Relation::kGreater));
   }
   state.SetLabel(std::string(pair[0]) + " gt " + pair[1]);
 }
@@ -89,7 +90,10 @@ void BM_OpAdd(benchmark::State& state) {
       {"2", "3"}, {"2", "3.5"}, {"3.141593", "6.283186"}, {"abc", "def"}};
   const char* const* pair = kPairs[state.range(0)];
   Value left, right;
-  for (auto _ : state) benchmark::DoNotOptimize(OpAdd({left, right, CodePage::k437}, pair[0], pair[1]));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        OpAdd(ReadOperands(pair[0], pair[1], left, right, CodePage::k437), pair[0], pair[1]));
+  }
   state.SetLabel(std::string(pair[0]) + " + " + pair[1]);
 }
 BENCHMARK(BM_OpAdd)->DenseRange(0, 3);

@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (parts.size() > 1) CheckReadings(right);
 
   Value a, b;
-  Operands o{a, b};
   left = left.substr(0, kMaxText);
   right = right.substr(0, kMaxText);
+  Operands o = ReadOperands(left, right, a, b, CodePage::k437);
   const std::string results[] = {
       OpAdd(o, left, right),      OpSubtract(o, left, right), OpMultiply(o, left, right),
       OpDivide(o, left, right),   OpDiv(o, left, right),      OpMod(o, left, right),

@@ -87,8 +87,8 @@ class TextPool {
     return slot.readings;
   }
 
-  // Whether a handle's text is a view (AddView), which stays unchanged
-  // until the next Reset and beyond, while its text does.
+  // Whether a handle's text is a view (AddView): a piece of a text that
+  // stays unchanged past the next Reset, as long as that text does.
   bool IsView(int handle) const {
     return slots_[static_cast<size_t>(handle)].form == Form::kView;
   }

@@ -69,9 +69,7 @@ void RemoveOptionWords(const Options& o, Session& s) {
 // statement that begins with its first word, as most do, reaches the
 // parser without a call of the driver's own.
 [[gnu::noinline]] void TrimLeadingBlanks(std::string* text) {
-  size_t n = 0;
-  while (n < text->size() && IsBlankChar((*text)[n])) ++n;
-  text->erase(0, n);
+  text->erase(0, text->size() - TrimLeftChars(*text, kBlankChars).size());
 }
 
 // The -r echo of the statement.

@@ -11,11 +11,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "functions/function_list.h"
+#include "values/text.h"
 
 namespace vesk {
 
@@ -128,12 +128,10 @@ constexpr NameKey NameKeyOf(const char* name, size_t length) {
   return NameKey{std::bit_cast<uint64_t>(head) & kFoldHead, TailOf(name, length)};
 }
 
-// Little-endian loads of 1, 2, 4 and 8 bytes.
+// Little-endian loads of 1, 2, 4 and 8 bytes, widened for the shifts.
 template <typename Unsigned>
 inline uint64_t Load(const char* p) {
-  Unsigned n;
-  std::memcpy(&n, p, sizeof n);
-  return n;
+  return LoadWord<Unsigned>(p);
 }
 
 // The key of a word; false when no name has its length.  Each length

@@ -84,7 +84,7 @@ class RuleActions {
   // The operands of an operator: the kept readings of the two texts (the
   // same text twice for a unary one), read now if need be.
   Operands Records(int left, int right) {
-    return {texts_.ReadingsOf(left), texts_.ReadingsOf(right), s_.codePage, true};
+    return {texts_.ReadingsOf(left), texts_.ReadingsOf(right), s_.codePage};
   }
 
   Session& s_;

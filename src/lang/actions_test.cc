@@ -142,7 +142,7 @@ TEST_F(ActionsTest, OperatorsAnswerAsTheTextOperators) {
   for (const auto& [token, op] : operators) {
     for (const char* a : operands) {
       for (const char* b : operands) {
-        std::string expected = op(Operands{left, right, CodePage::k437}, a, b);
+        std::string expected = op(ReadOperands(a, b, left, right, CodePage::k437), a, b);
         int result = act.Operate(token, T(a), T(b));
         EXPECT_EQ(s().parserTexts[result], expected) << "'" << a << "' " << token << " '" << b << "'";
         check_readings(result);
@@ -150,9 +150,10 @@ TEST_F(ActionsTest, OperatorsAnswerAsTheTextOperators) {
     }
   }
   for (const char* a : operands) {
-    EXPECT_EQ(s().parserTexts[act.Not(T(a))], OpNot(Operands{left, right, CodePage::k437}, a));
+    EXPECT_EQ(s().parserTexts[act.Not(T(a))],
+              OpNot(ReadOperands(a, a, left, right, CodePage::k437), a));
     EXPECT_EQ(s().parserTexts[act.Negate(T(a))],
-              OpNegate(Operands{left, right, CodePage::k437}, a));
+              OpNegate(ReadOperands(a, a, left, right, CodePage::k437), a));
   }
 }
 

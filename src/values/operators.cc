@@ -18,16 +18,11 @@ namespace vesk {
 
 namespace {
 
-// Reads one operand into its record, the text left with the caller.
-void Read(const Operands& o, std::string_view* text, Readings* record) {
-  *text = KeptText(*text);
-  if (!o.read) ClassifyReadings(*text, record);
-}
-
-// Reads both operands; their texts become the kept ones.
+// The common kind of both operands; their texts become the parts the
+// readings saw.
 ValueKind Prepare(Operands o, std::string_view* left, std::string_view* right) {
-  Read(o, left, &o.left);
-  Read(o, right, &o.right);
+  *left = KeptText(*left);
+  *right = KeptText(*right);
   return CommonKind(o.left.kind, o.right.kind);
 }
 
@@ -153,10 +148,8 @@ std::string OpMod(Operands o, std::string_view left, std::string_view right) {
   return FormatInteger(IntegerArithmetic(Arithmetic::kMod, a, b));
 }
 
-std::string OpPower(Operands o, std::string_view base, std::string_view exponent) {
-  Read(o, &base, &o.left);
+std::string OpPower(Operands o, std::string_view /*base*/, std::string_view /*exponent*/) {
   if (o.left.kind == ValueKind::kString) return "?";
-  Read(o, &exponent, &o.right);
   Extended x = o.left.realValue.value();
   StoredReal r;
   switch (o.right.kind) {
@@ -172,7 +165,7 @@ std::string OpPower(Operands o, std::string_view base, std::string_view exponent
 }
 
 std::string OpNegate(Operands o, std::string_view operand) {
-  Read(o, &operand, &o.left);
+  operand = KeptText(operand);
   switch (o.left.kind) {
     case ValueKind::kString:
       return SwapCase(operand, o.codePage);
@@ -204,8 +197,7 @@ std::string OpLogical(Operands o, std::string_view left, std::string_view right,
       IntegerLogic(n, o.left.intValue, o.right.intValue, k == ValueKind::kBoolean));
 }
 
-std::string OpNot(Operands o, std::string_view operand) {
-  Read(o, &operand, &o.left);
+std::string OpNot(Operands o, std::string_view) {
   switch (o.left.kind) {
     case ValueKind::kBoolean:
       return Truth(!o.left.boolValue);

@@ -1,6 +1,6 @@
-// The operators of the language.  Each classifies its operands (or takes
-// the caller's readings of them), chooses the arithmetic by their common
-// kind and returns the result text;
+// The operators of the language.  Each takes the caller's readings of its
+// operands, chooses the arithmetic by their common kind and returns the
+// result text;
 // none reports an error: a meaningless combination gives "?".  Tracing is
 // the caller's: the rule actions write an operator's trace before calling it.
 #ifndef VESK_VALUES_OPERATORS_H_
@@ -16,18 +16,23 @@
 
 namespace vesk {
 
-// The two records an operator reads its operands into: their kinds and
-// numbers only; the operand texts stay with the caller, whose views the
-// operator uses.  Unless `read` is set, the operator reads its operands
-// into the records (ClassifyReadings), which the caller lends it; with
-// `read` set, the caller has put the readings of the operand texts there
-// (it keeps them with the texts) and the operator only looks at them.
+// The readings of an operator's operand texts (ClassifyReadings), which
+// the caller keeps with the texts; a unary operator's are in `left`.  The
+// texts themselves stay with the caller, whose views the operator uses.
 struct Operands {
   Readings& left;
   Readings& right;
   CodePage codePage;  // of the text operators: "+" cuts, "-" matches, unary "-" maps case
-  bool read = false;
 };
+
+// The Operands of two texts that have no readings yet: reads them into the
+// caller's records.  For a unary operator pass its operand twice.
+inline Operands ReadOperands(std::string_view left, std::string_view right, Readings& l,
+                             Readings& r, CodePage cp) {
+  ClassifyReadings(left, &l);
+  ClassifyReadings(right, &r);
+  return {l, r, cp};
+}
 
 // The relations of the comparison operators, numbered as the traces show
 // them ("[Compare #2]" is "<").

@@ -23,11 +23,15 @@ class OperatorsTest : public ::testing::Test {
  protected:
   void Check(const char* name, BinaryOp op, std::initializer_list<BinaryCase> table) {
     for (const BinaryCase& c : table) {
-      EXPECT_EQ(op(o(), c.left, c.right), c.result)
+      EXPECT_EQ(op(o(c.left, c.right), c.left, c.right), c.result)
           << "'" << c.left << "' " << name << " '" << c.right << "'";
     }
   }
-  Operands o() { return {left_, right_, codePage_}; }
+  // The operands' readings, as the caller keeps them; a unary operator
+  // reads the first.
+  Operands o(std::string_view left, std::string_view right = {}) {
+    return ReadOperands(left, right, left_, right_, codePage_);
+  }
   Value left_, right_;
   CodePage codePage_ = CodePage::k437;
 };
@@ -46,7 +50,8 @@ TEST_F(OperatorsTest, Add) {
       {"1e38", "1e38", "?"},  // beyond the largest StoredReal
       {"1.7e38", "-1e38", "7.00000000000097473E+0037"},
   });
-  EXPECT_EQ(OpAdd(o(), std::string(200, 'a'), std::string(100, 'b')),
+  EXPECT_EQ(OpAdd(o(std::string(200, 'a'), std::string(100, 'b')), std::string(200, 'a'),
+                  std::string(100, 'b')),
             std::string(200, 'a') + std::string(55, 'b'));
 }
 
@@ -160,18 +165,19 @@ TEST_F(OperatorsTest, Negate) {
       {"Abc\x87", "aBC\x80"},  // ç becomes Ç
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(OpNegate(o(), c.operand), c.result) << c.operand;
+  for (const Case& c : cases) EXPECT_EQ(OpNegate(o(c.operand), c.operand), c.result) << c.operand;
 }
 
 TEST_F(OperatorsTest, TextsUnderUtf8) {
   codePage_ = CodePage::kUtf8;
-  EXPECT_EQ(OpNegate(o(), "\xC3\x84rger \xC3\xA7"), "\xC3\xA4RGER \xC3\x87");  // Ärger ç
-  EXPECT_EQ(OpNegate(o(), "\xE2\x82\xAC"), "\xE2\x82\xAC");
+  EXPECT_EQ(OpNegate(o("\xC3\x84rger \xC3\xA7"), "\xC3\x84rger \xC3\xA7"), "\xC3\xA4RGER \xC3\x87");  // Ärger ç
+  EXPECT_EQ(OpNegate(o("\xE2\x82\xAC"), "\xE2\x82\xAC"), "\xE2\x82\xAC");
   // "-" on texts removes whole characters only.
-  EXPECT_EQ(OpSubtract(o(), "K\xC3\xA4se", "\xA4"), "K\xC3\xA4se");
-  EXPECT_EQ(OpSubtract(o(), "K\xC3\xA4se", "\xC3\xA4"), "Kse");
+  EXPECT_EQ(OpSubtract(o("K\xC3\xA4se", "\xA4"), "K\xC3\xA4se", "\xA4"), "K\xC3\xA4se");
+  EXPECT_EQ(OpSubtract(o("K\xC3\xA4se", "\xC3\xA4"), "K\xC3\xA4se", "\xC3\xA4"), "Kse");
   // "+" on texts cuts before a character that does not fit.
-  EXPECT_EQ(OpAdd(o(), std::string(254, 'x'), "\xC3\xA4"), std::string(254, 'x'));
+  EXPECT_EQ(OpAdd(o(std::string(254, 'x'), "\xC3\xA4"), std::string(254, 'x'), "\xC3\xA4"),
+            std::string(254, 'x'));
 }
 
 TEST_F(OperatorsTest, Compare) {
@@ -207,7 +213,8 @@ TEST_F(OperatorsTest, Compare) {
       {"?", 0, "?", "1"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(OpCompare(o(), c.left, c.right, static_cast<Relation>(c.n)), c.result)
+    EXPECT_EQ(OpCompare(o(c.left, c.right), c.left, c.right, static_cast<Relation>(c.n)),
+              c.result)
         << "'" << c.left << "' #" << c.n << " '" << c.right << "'";
   }
 }
@@ -239,12 +246,13 @@ TEST_F(OperatorsTest, Logical) {
       {"$F0", 0, "$3C", "48"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(OpLogical(o(), c.left, c.right, static_cast<Logic>(c.n)), c.result)
+    EXPECT_EQ(OpLogical(o(c.left, c.right), c.left, c.right, static_cast<Logic>(c.n)), c.result)
         << "'" << c.left << "' #" << c.n << " '" << c.right << "'";
   }
   // Comparison results are Boolean and combine.
-  EXPECT_EQ(OpLogical(o(), OpCompare(o(), "2", "1", Relation::kGreater),
-                      OpCompare(o(), "3", "1", Relation::kGreater), Logic::kAnd), "1");
+  std::string first = OpCompare(o("2", "1"), "2", "1", Relation::kGreater);
+  std::string second = OpCompare(o("3", "1"), "3", "1", Relation::kGreater);
+  EXPECT_EQ(OpLogical(o(first, second), first, second, Logic::kAnd), "1");
 }
 
 TEST_F(OperatorsTest, Not) {
@@ -255,7 +263,7 @@ TEST_F(OperatorsTest, Not) {
       {"0", "1"}, {"1", "0"}, {"5", "-6"}, {"-1", "0"},
       {"2147483647", "-2147483648"}, {"abc", "?"}, {"0.5", "?"}, {"", "?"},
   };
-  for (const Case& c : cases) EXPECT_EQ(OpNot(o(), c.operand), c.result) << c.operand;
+  for (const Case& c : cases) EXPECT_EQ(OpNot(o(c.operand), c.operand), c.result) << c.operand;
 }
 
 TEST(PowerTest, PowerIntRoundsEveryProduct) {
