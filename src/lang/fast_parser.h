@@ -8,8 +8,8 @@
 // The fast path therefore runs a statement's actions only where nothing
 // they do can be seen before the statement has turned out well formed
 // throughout, and otherwise writes them down first, to run them only then.
-// Everything else (a syntax error, a token too long for the scanner, more
-// tokens than a statement line holds) is left to the table-driven parser,
+// Everything else (a syntax error, a token too long for the scanner, a text
+// longer than a statement line) is left to the table-driven parser,
 // which starts again from the statement's first character, so errors keep
 // their exact place and messages.
 #ifndef VESK_LANG_FAST_PARSER_H_
