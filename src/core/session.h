@@ -59,8 +59,17 @@ struct Session {
   // Where the assignment rules hand their result; set by the driver.
   StatementEnd* statementEnd = nullptr;
 
+  // A statement of the run failed (a syntax error, an assignment that
+  // could not be made): the run goes on, but ends with exit code 255.
+  bool failed = false;
+
   void WarnInLine(std::string_view message) {
     messages.WarnInLine(message, lineNumber);
+  }
+  // WarnInLine for a statement that failed.
+  void StatementFailed(std::string_view message) {
+    failed = true;
+    WarnInLine(message);
   }
   [[noreturn]] void Fail(std::string_view message) { messages.Fail(message); }
 };

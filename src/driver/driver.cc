@@ -2,6 +2,8 @@
 #include "driver/driver.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driver/option_scanner.h"
 #include "driver/screens.h"
@@ -17,6 +19,7 @@ namespace vesk {
 namespace {
 
 constexpr size_t kStatementLimit = 255;
+constexpr const char* kTooLongMessage = "Statement longer than 255 characters";
 
 // Handles the options in command-line order; a screen ends the program
 // when its turn comes.
@@ -46,23 +49,31 @@ void HandleOptions(Session& s, Options& o, OptionScanner& scanner) {
   }
 }
 
-// Deletes the first "-x" and the first "/x" of each option that is set.
-void RemoveOptionWords(const Options& o, Session& s) {
-  const struct {
-    bool set;
-    const char* dash;
-    const char* slash;
-  } words[] = {
-      {o.optDebug, "-*", "/*"},     {o.optNoSet, "-n", "/n"},
-      {o.optPrint, "-p", "/p"},     {o.optRepeat, "-r", "/r"},
-      {o.optErrorLevel, "-e", "/e"},
-  };
-  for (const auto& w : words) {
-    if (!w.set) continue;
-    ReplaceFirst(w.dash, "", &s.statementText, s.codePage);
-    ReplaceFirst(w.slash, "", &s.statementText, s.codePage);
+// The option letters whose first word the statement loses: the words that
+// are options of the run and no part of its statement.
+constexpr char kRemovedOptions[] = {'*', 'n', 'p', 'r', 'e'};
+
+// The statement on the command line: the tail without the first word that
+// gave each option the run acts on.  Only a word of its own ("-n", "/n")
+// goes, never text inside another word or inside quotes, so "'/etc/passwd'"
+// and "A-n" stay whole; a word that only looks like an option ("-3" in
+// "X = 5 -3") stays too.
+std::string CommandStatement(const CommandLine& line, OptionScanner& scanner) {
+  std::vector<int> words;
+  for (char letter : kRemovedOptions) {
+    for (int i = 1; i <= scanner.OptionCount(); ++i) {
+      if (scanner.OptionLetter(i) != letter) continue;
+      int word = scanner.OptionWord(i);
+      if (line.Argument(word).size() == 2) words.push_back(word);
+      break;
+    }
   }
+  return line.TailWithout(std::move(words));
 }
+
+// Whether the text holds more than a statement may: 255 bytes, as a value
+// (under UTF-8 a character may take several).
+bool TooLong(std::string_view text) { return text.size() > kStatementLimit; }
 
 // Drops the blanks a statement begins with.  Out of line, as is the echo:
 // RunStatement calls them only when there is something to do, so that a
@@ -91,12 +102,8 @@ void RunStatementFile(Session& s, const Options& o) {
   std::unique_ptr<TextReader> file = s.platform.OpenStatementFile(o.statementFileName);
   if (!file) s.Fail("Cannot open \"" + o.statementFileName + "\" for reading");
   for (;;) {
-    // A character is at most 4 bytes: reading 3 more than the limit tells
-    // whether the limit falls inside one, and the cut then ends before it.
-    LineStatus status = file->ReadLine(&s.statementText, kStatementLimit + 3);
-    if (s.statementText.size() > kStatementLimit) {
-      s.statementText.resize(CutPoint(s.statementText, kStatementLimit, s.codePage));
-    }
+    // One byte beyond the limit tells a line that is too long.
+    LineStatus status = file->ReadLine(&s.statementText, kStatementLimit + 1);
     if (status == LineStatus::kEnd) break;
     if (status == LineStatus::kError) {
       // A device that fails part-way: stop rather than repeat a statement,
@@ -104,9 +111,21 @@ void RunStatementFile(Session& s, const Options& o) {
       s.Fail("Cannot read \"" + o.statementFileName + "\" any further");
     }
     ++s.lineNumber;
+    if (TooLong(s.statementText)) {
+      // Never a cut statement: its end may be what makes it mean anything.
+      s.StatementFailed(kTooLongMessage);
+      continue;
+    }
     s.arguments.Clear();
     RunStatement(s, o);
   }
+}
+
+// A run in which a statement failed ends with 255, so that a script can
+// tell; under -e a result, when the statement gave one, is the code.
+int ExitCode(const Session& s, const Options& o, const AssignmentEnd& end) {
+  if (o.optErrorLevel && end.resultGiven) return end.exitLevel;
+  return s.failed ? 255 : end.exitLevel;
 }
 
 }  // namespace
@@ -132,16 +151,16 @@ void RunProgram(Platform& platform) {
   if (o.optNoSet && !o.optErrorLevel) o.optPrint = true;
 
   s.arguments.Clear();
-  s.statementText = line.Tail();
-  RemoveOptionWords(o, s);
   s.lineNumber = 0;
   end.exitLevel = 0;
   if (o.optFile) {
     RunStatementFile(s, o);
   } else {
+    s.statementText = CommandStatement(line, scanner);
+    if (TooLong(s.statementText)) s.Fail(kTooLongMessage);
     RunStatement(s, o);
   }
-  s.messages.Terminate(end.exitLevel);
+  s.messages.Terminate(ExitCode(s, o, end));
 }
 
 }  // namespace vesk

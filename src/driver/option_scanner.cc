@@ -7,7 +7,32 @@ namespace vesk {
 
 namespace {
 constexpr size_t kArgumentLimit = 127;
+
+// Words of their own that stand for an option letter.
+char LongOption(std::string_view a) {
+  if (a == "--help") return 'h';
+  if (a == "--version") return 'v';
+  return '\0';
+}
+
+bool TakesArgument(std::string_view optionString, char letter) {
+  size_t at = optionString.find(letter);
+  return at != std::string_view::npos && at + 1 < optionString.size() &&
+         optionString[at + 1] == ':';
+}
 }  // namespace
+
+void OptionScanner::AddOption(char letter, int word, Messages& messages) {
+  if (OptionCount() == kMaxOptions) messages.Fail("Too many options");
+  options_.push_back(Option{letter, 0, word});
+}
+
+void OptionScanner::AddArgument(std::string_view text, Messages& messages) {
+  if (static_cast<int>(arguments_.size()) == kMaxOptionArguments)
+    messages.Fail("Too many arguments");
+  arguments_.emplace_back(text);
+  options_.back().argument = static_cast<int>(arguments_.size());
+}
 
 void OptionScanner::ScanOptions(std::string_view optionString, const CommandLine& line,
                                 Messages& messages) {
@@ -16,9 +41,13 @@ void OptionScanner::ScanOptions(std::string_view optionString, const CommandLine
   names_.clear();
   for (int k = 1; k <= line.ArgumentCount(); ++k) {
     std::string_view a = line.Argument(k).substr(0, kArgumentLimit);
+    bool quoted = line.ArgumentQuoted(k);
+    if (char letter = quoted ? '\0' : LongOption(a)) {
+      AddOption(letter, k, messages);
+      continue;
+    }
     // A word that opens with a quote is data, whatever it holds.
-    bool group = !a.empty() && a != "-" && (a[0] == '-' || a[0] == '/') &&
-                 !line.ArgumentQuoted(k);
+    bool group = !a.empty() && a != "-" && (a[0] == '-' || a[0] == '/') && !quoted;
     if (!group) {
       if (NameCount() == kMaxNames) messages.Fail("Too many names");
       names_.emplace_back(a == "-" ? std::string_view() : a);
@@ -26,17 +55,19 @@ void OptionScanner::ScanOptions(std::string_view optionString, const CommandLine
     }
     for (size_t j = 1; j < a.size(); ++j) {
       char letter = a[j];
-      if (OptionCount() == kMaxOptions) messages.Fail("Too many options");
-      options_.push_back(Option{letter, 0});
-      size_t at = optionString.find(letter);
-      bool takesArgument =
-          at != std::string_view::npos && at + 1 < optionString.size() &&
-          optionString[at + 1] == ':';
-      if (takesArgument) {
-        if (static_cast<int>(arguments_.size()) == kMaxOptionArguments)
-          messages.Fail("Too many arguments");
-        arguments_.emplace_back(a.substr(j + 1));
-        options_.back().argument = static_cast<int>(arguments_.size());
+      AddOption(letter, k, messages);
+      if (TakesArgument(optionString, letter)) {
+        std::string_view rest = a.substr(j + 1);
+        // "-f name": a file name that is a word of its own.  Host paths
+        // begin with "/", so only "-" marks the next word as no name.
+        if (letter == 'f' && a.size() == 2 && k < line.ArgumentCount()) {
+          std::string_view next = line.Argument(k + 1).substr(0, kArgumentLimit);
+          if (next.empty() || next[0] != '-' || line.ArgumentQuoted(k + 1)) {
+            rest = next;
+            ++k;
+          }
+        }
+        AddArgument(rest, messages);
         break;  // the rest of the word was the argument
       }
     }
@@ -48,6 +79,11 @@ char OptionScanner::OptionLetter(int i) {
   const Option& o = options_[i - 1];
   optionArgument_ = o.argument == 0 ? std::string() : arguments_[o.argument - 1];
   return o.letter;
+}
+
+int OptionScanner::OptionWord(int i) const {
+  if (i < 1 || i > OptionCount()) return 0;
+  return options_[i - 1].word;
 }
 
 std::string_view OptionScanner::NameArgument(int i) const {

@@ -113,7 +113,41 @@ TEST(OptionScanner, LongArgumentsAreCutTo127) {
   OptionScanner scanner;
   scanner.ScanOptions(kOptionSpec, line, f.session.messages);
   scanner.OptionLetter(1);
-  EXPECT_EQ(scanner.OptionArgument().size(), 125u);  // the tail itself holds 127
+  EXPECT_EQ(scanner.OptionArgument().size(), 125u);  // the word is cut to 127
+}
+
+// A bare -f takes the next word as its file name unless that begins with
+// "-"; long option words stand for their letters; each option knows the
+// word it came from (the driver removes that word from the statement).
+TEST(OptionScanner, FileNameWordsLongOptionsAndWords) {
+  struct Case {
+    const char* tail;
+    const char* expected;  // as Describe
+    const char* words;     // OptionWord of each option
+  } cases[] = {
+      {"-n -f q.vsk", "n: f:q.vsk ", "1 2 "},
+      {"-f /home/u/q.vsk -r", "f:/home/u/q.vsk r: ", "1 3 "},
+      {"/f C:\\X.SET", "f:C:\\X.SET ", "1 "},
+      {"-f 'my file'", "f:my file ", "1 "},
+      {"-f", "f: ", "1 "},
+      {"-f -n", "f: n: ", "1 2 "},
+      {"-fq.vsk x", "f:q.vsk [x] ", "1 "},
+      {"--help", "h: ", "1 "},
+      {"X = 1 --version", "v: [X] [=] [1] ", "4 "},
+      {"'--help'", "[--help] ", ""},
+      {"X = A-n -n", "n: [X] [=] [A-n] ", "4 "},
+  };
+  for (const Case& c : cases) {
+    FakeSession f;
+    CommandLine line;
+    line.Split(c.tail, "C:\\VESK.EXE");
+    OptionScanner scanner;
+    scanner.ScanOptions(kOptionSpec, line, f.session.messages);
+    EXPECT_EQ(Describe(scanner), c.expected) << c.tail;
+    std::string words;
+    for (int i = 1; i <= scanner.OptionCount(); ++i) words += std::to_string(scanner.OptionWord(i)) + " ";
+    EXPECT_EQ(words, c.words) << c.tail;
+  }
 }
 
 }  // namespace

@@ -14,12 +14,16 @@ namespace vesk {
 namespace {
 
 // The exit code a result text stands for: a String gives the code of its
-// first character, a number its magnitude, at most 255.
-uint16_t ExitLevelOf(std::string_view value) {
+// first character as ORD gives it (under UTF-8, a character outside code
+// page 437 or a stray byte gives its first byte), a number its magnitude,
+// at most 255.
+uint16_t ExitLevelOf(std::string_view value, CodePage cp) {
   Value v;
   Classify(value, &v);
   if (v.kind == ValueKind::kString) {
-    return value.empty() ? 0 : static_cast<unsigned char>(value[0]);
+    if (value.empty()) return 0;
+    int code = Cp437Code(value, 0, cp);
+    return static_cast<uint16_t>(code >= 0 ? code : static_cast<unsigned char>(value[0]));
   }
   // In 64 bits, so that the most negative integer has a magnitude too.
   int64_t magnitude = std::llabs(static_cast<int64_t>(v.intValue));
@@ -121,9 +125,11 @@ void AssignmentEnd::AssignOtherwise(std::string_view target, std::string_view va
     if (options_.optPrint) {
       WriteUpperCasedAssignment(s_.messages.Output(), target, value, s_.codePage);
     }
-  } else if (!StoreAndPrint(target, value)) {
+  } else if (!StoreAndPrint(target, value) && !options_.optErrorLevel) {
     return;
   }
+  // Under -e the result is the exit code even when it could not be stored:
+  // the warning says so, and the script branches on what it asked.
   if (options_.optErrorLevel) SetExitLevel(value);
 }
 
@@ -131,11 +137,11 @@ bool AssignmentEnd::StoreAndPrint(std::string_view target, std::string_view valu
   std::string name = UpperCase(target, s_.codePage);
   SetStatus status = StoreVariable(s_.platform, name, value);
   if (status == kSetSyntaxError) {
-    s_.WarnInLine("Syntax error executing \"SET " + name + "=" + std::string(value) + "\"");
+    s_.StatementFailed("Syntax error executing \"SET " + name + "=" + std::string(value) + "\"");
     return false;
   }
   if (status == kSetNoRoom) {
-    s_.WarnInLine("Out of environment space");
+    s_.StatementFailed("Out of environment space");
     if (!masterHintGiven_) masterHintGiven_ = HintAtMissingMaster(s_);
     return false;
   }
@@ -144,7 +150,8 @@ bool AssignmentEnd::StoreAndPrint(std::string_view target, std::string_view valu
 }
 
 void AssignmentEnd::SetExitLevel(std::string_view value) {
-  exitLevel = ExitLevelOf(value);
+  exitLevel = ExitLevelOf(value, s_.codePage);
+  resultGiven = true;
   if (options_.optPrint) {
     s_.messages.Output().WriteLine("ERRORLEVEL=" + std::to_string(exitLevel));
   }

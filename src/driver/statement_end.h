@@ -19,6 +19,8 @@ class AssignmentEnd : public StatementEnd {
 
   // ExitLevel, 0..255: set by each assignment under -e.
   uint16_t exitLevel = 0;
+  // An assignment under -e gave exitLevel its value.
+  bool resultGiven = false;
 
  private:
   // AssignVariable for every run but one with -n and -p alone, whose way

@@ -155,8 +155,10 @@ TEST_F(AssignmentTest, ValueWithEqualsSignRemovesAndWarns) {
   Assign("x", "a=b");
   EXPECT_EQ(f.platform.console, "VESK: Warning: Syntax error executing \"SET X=a=b\"!\n");
   EXPECT_EQ(Contents(), "PATH=C:\\DOS\0\0"s);
-  EXPECT_EQ(f.platform.output, "");
-  EXPECT_EQ(end.exitLevel, 0);
+  // The run fails; under -e the result is still the exit code.
+  EXPECT_TRUE(s.failed);
+  EXPECT_EQ(f.platform.output, "ERRORLEVEL=97\n");
+  EXPECT_EQ(end.exitLevel, 'a');
 }
 
 TEST_F(AssignmentTest, NoRoomLeavesEverythingAsItWas) {
@@ -167,7 +169,8 @@ TEST_F(AssignmentTest, NoRoomLeavesEverythingAsItWas) {
   Assign("X", "2");  // even the removal needs 18 + 1 + 4 bytes
   EXPECT_EQ(f.platform.console, "VESK: Warning: Out of environment space in line 4!\n");
   EXPECT_EQ(f.platform.MasterBytes(), before);
-  EXPECT_EQ(end.exitLevel, 0);
+  EXPECT_TRUE(s.failed);
+  EXPECT_EQ(end.exitLevel, 2);
 }
 
 TEST_F(AssignmentTest, NoMasterEnvironmentWarnsAndHintsOnce) {

@@ -196,9 +196,9 @@ void RuleActions::Query(int name) {
 void RuleActions::Error(std::string_view message) {
   // Bison's own word for a full stack.
   if (message == "memory exhausted") {
-    s_.WarnInLine("yyparse: stack overflow");
+    s_.StatementFailed("yyparse: stack overflow");
   } else {
-    s_.WarnInLine(message);
+    s_.StatementFailed(message);
   }
 }
 

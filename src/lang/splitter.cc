@@ -1,6 +1,8 @@
 #include "lang/splitter.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "values/text.h"
 
@@ -32,20 +34,22 @@ void AppendNumberBytes(std::string_view digits, std::string* out) {
 }  // namespace
 
 void CommandLine::Split(std::string_view tail, std::string_view ownPath) {
-  tail = tail.substr(0, kMaxTail);
   tail_ = std::string(TrimRightChars(TrimLeftChars(tail, kBlankChars), kBlankChars));
-  ownPath_ = std::string(ownPath.substr(0, kMaxTail));
+  ownPath_ = std::string(ownPath.substr(0, kMaxPath));
   arguments_.clear();
   quoted_.clear();
+  spans_.clear();
   if (tail_.empty()) return;
 
   std::string current;
   bool wordStart = true;  // nothing of the current word scanned yet
   bool quoted = false;    // the current word began with an opening quote
-  auto endArgument = [&] {
+  size_t begin = 0;       // where the current word began in the tail
+  auto endArgument = [&](size_t end) {
     if (arguments_.size() < kMaxArguments) {
       arguments_.push_back(current);
       quoted_.push_back(quoted);
+      spans_.push_back(Span{begin, end});
     }
     current.clear();
     wordStart = true;
@@ -60,6 +64,7 @@ void CommandLine::Split(std::string_view tail, std::string_view ownPath) {
     if (wordStart && mode == Mode::kNormal && !IsSeparator(c)) {
       quoted = c == '\'' || c == '"';
       wordStart = false;
+      begin = i;
     }
     if (c == '!' && IsDigit(next)) {  // escapes work in every mode
       size_t end = i + 1;
@@ -70,8 +75,9 @@ void CommandLine::Split(std::string_view tail, std::string_view ownPath) {
       current.push_back(next);
       i += 2;
     } else if (mode == Mode::kNormal && IsSeparator(c)) {
+      size_t end = i;
       while (i < t.size() && IsSeparator(t[i])) ++i;
-      endArgument();
+      endArgument(end);
     } else if (mode == Mode::kNormal && (c == '\'' || c == '"')) {
       mode = c == '\'' ? Mode::kSingle : Mode::kDouble;
       ++i;
@@ -88,7 +94,26 @@ void CommandLine::Split(std::string_view tail, std::string_view ownPath) {
       ++i;
     }
   }
-  endArgument();
+  endArgument(t.size());
+}
+
+std::string CommandLine::TailWithout(std::vector<int> words) const {
+  // From the last word to the first, so that the spans still to come keep
+  // their places.
+  std::sort(words.begin(), words.end(), std::greater<int>());
+  std::string text = tail_;
+  for (int k : words) {
+    if (k < 1 || k > ArgumentCount()) continue;
+    Span span = spans_[static_cast<size_t>(k - 1)];
+    size_t begin = span.begin;
+    size_t end = span.end;
+    while (end < text.size() && IsSeparator(text[end])) ++end;
+    if (end == text.size()) {
+      while (begin > 0 && IsSeparator(text[begin - 1])) --begin;
+    }
+    text.erase(begin, end - begin);
+  }
+  return text;
 }
 
 std::string_view CommandLine::Argument(int i) const {

@@ -15,15 +15,22 @@ namespace vesk {
 
 class CommandLine {
  public:
-  static constexpr size_t kMaxTail = 127;
+  // The program's path is cut to this length, as every argument is.
+  static constexpr size_t kMaxPath = 127;
   static constexpr size_t kMaxArguments = 64;
 
-  // Splits the tail (cut to 127 characters, BlankChars trimmed at both
-  // ends); `ownPath` is argument 0.
+  // Splits the tail (BlankChars trimmed at both ends); `ownPath` is
+  // argument 0.  The tail is not cut: whether it is too long for a
+  // statement is the driver's question.
   void Split(std::string_view tail, std::string_view ownPath);
 
   // The trimmed tail.
   const std::string& Tail() const { return tail_; }
+  // The tail without arguments `words` (numbers 1..count, any order, each
+  // at most once): each goes with the blanks that follow it, or, at the
+  // end of the tail, with those before it.  Nothing else of the tail
+  // changes, so quotes and spacing reach the scanner as they were typed.
+  std::string TailWithout(std::vector<int> words) const;
   int ArgumentCount() const { return static_cast<int>(arguments_.size()); }
   // Argument i: 0 the program's path (cut to 127), 1..count the arguments,
   // anything else the empty text.
@@ -38,6 +45,12 @@ class CommandLine {
   std::string ownPath_;
   std::vector<std::string> arguments_;
   std::vector<bool> quoted_;
+  // Where each argument's word stands in tail_: [begin, end).
+  struct Span {
+    size_t begin;
+    size_t end;
+  };
+  std::vector<Span> spans_;
 };
 
 }  // namespace vesk

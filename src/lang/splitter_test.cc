@@ -1,5 +1,7 @@
 #include "lang/splitter.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace vesk {
@@ -68,18 +70,40 @@ TEST(CommandLine, RemembersWhichWordsBeganWithAQuote) {
   }
 }
 
-TEST(CommandLine, KeepsTheTrimmedTailAndItsLimit) {
+TEST(CommandLine, KeepsTheTrimmedTailWhole) {
   CommandLine line;
   line.Split(" \t X = 1 \r\xFF", "");
   EXPECT_EQ(line.Tail(), "X = 1");
-  line.Split(std::string(200, 'a'), std::string(200, 'p'));
-  EXPECT_EQ(line.Tail().size(), 127u);
+  line.Split(std::string(300, 'a'), std::string(200, 'p'));
+  EXPECT_EQ(line.Tail().size(), 300u);
   EXPECT_EQ(line.Argument(0).size(), 127u);
   // The most arguments a 127-character tail can hold.
   std::string many;
   for (int i = 0; i < 64; ++i) many += "x ";
   line.Split(many, "");
   EXPECT_EQ(line.ArgumentCount(), 64);
+}
+
+// Removing words leaves every other byte of the tail as it was typed.
+TEST(CommandLine, TailWithoutWords) {
+  struct Case {
+    const char* tail;
+    std::vector<int> words;
+    const char* expected;
+  } cases[] = {
+      {"-n X = '/etc/passwd'", {1}, "X = '/etc/passwd'"},
+      {"X = A-n -n", {4}, "X = A-n"},
+      {"-r  X = 1   -e\t-n", {6, 1, 5}, "X = 1"},
+      {"X  =  'a  b' /n  + 1", {4}, "X  =  'a  b' + 1"},
+      {"-n", {1}, ""},
+      {"X=1", {}, "X=1"},
+      {"X=1", {2, 0}, "X=1"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    line.Split(c.tail, "");
+    EXPECT_EQ(line.TailWithout(c.words), c.expected) << c.tail;
+  }
 }
 
 }  // namespace

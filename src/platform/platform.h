@@ -126,7 +126,7 @@ class Platform {
 
   // --- own process ---------------------------------------------------------
   // The command tail: the arguments after the program name joined with
-  // single blanks, cut to 127 bytes on a character boundary.
+  // single blanks, whole (the driver refuses a statement too long to hold).
   virtual std::string CommandTail() = 0;
   // The program's own path in DOS form ("C:\USR\LOCAL\BIN\VESK"): the
   // directory of the executable and the name the program was started by.

@@ -26,8 +26,6 @@ namespace vesk {
 
 namespace {
 
-constexpr size_t kTailLimit = 127;
-
 // "UTF-8" or "utf8" in any case.
 bool NamesUtf8(std::string_view name) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
@@ -174,11 +172,10 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
 
 std::string PosixPlatform::CommandTail() {
   std::string tail;
-  for (int i = 1; i < argc_ && tail.size() < kTailLimit; ++i) {
+  for (int i = 1; i < argc_; ++i) {
     if (i > 1) tail.push_back(' ');
     tail += argv_[i];
   }
-  tail.resize(CutPoint(tail, kTailLimit, settings_.codePage));
   return tail;
 }
 

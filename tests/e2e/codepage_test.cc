@@ -64,16 +64,16 @@ TEST_F(CodePageTest, StatementsFollowTheCodePageOfTheLocaleOrTheSetting) {
 }
 
 // A statement file written in UTF-8 under a UTF-8 locale: values stored as
-// they are, names upper-cased by the UTF-8 pairs, and a line beyond 255
-// bytes cut before the character that crosses the limit.
+// they are, names upper-cased by the UTF-8 pairs, and a line of 255 bytes
+// that ends in a two-byte character taken whole.
 TEST_F(CodePageTest, StatementFileInUtf8) {
-  const std::string x247(247, 'x');  // "LANG = " and these are 254 bytes
+  const std::string x246(246, 'x');  // "LANG = ", these and an ä are 255 bytes
   dir_.Write("statements",
              "Stadt = 'K\xC3\xB6ln'\n"
              "L\xC3\xA4nge = LEN('K\xC3\xB6ln')\n"
              "Gross = UPCASE('gr\xC3\xBC\xC3\x9F" "e')\n"
              "Monat = MONTHN('G', '3/1/1995')\n"
-             "LANG = " + x247 + "\xC3\xA4\n");
+             "LANG = " + x246 + "\xC3\xA4\n");
   Block("");
   RunResult r = Run({"-fstatements"}, kUtf8Locale);
   EXPECT_EQ(r.err, "");
@@ -83,7 +83,7 @@ TEST_F(CodePageTest, StatementFileInUtf8) {
             "L\xC3\x84NGE=4\0"
             "GROSS=GR\xC3\x9C\xC3\x9F" "E\0"
             "MONAT=M\xC3\xA4rz\0"
-            "LANG="s + x247 + "\0\0"s);
+            "LANG="s + x246 + "\xC3\xA4\0\0"s);
 
   // The same file under code page 437: bytes are characters.
   Block("");
@@ -94,7 +94,7 @@ TEST_F(CodePageTest, StatementFileInUtf8) {
             "L\xC3\xA5NGE=5\0"  // the tail of ä taken for code page 437's ñ
             "GROSS=GR\xC3\xBC\xC3\x9F" "E\0"
             "MONAT=M\x84rz\0"
-            "LANG="s + x247 + "\xC3\0\0"s);
+            "LANG="s + x246 + "\xC3\xA4\0\0"s);
 }
 
 // Entries in UTF-8 (and one with a stray Latin-1 byte) stay byte for byte
@@ -124,14 +124,24 @@ TEST_F(CodePageTest, BlockEntriesInUtf8StayUntouched) {
   EXPECT_EQ(Used(), entries + "GR\xC3\xBC\xC3\x9F" "E=neu\0\0"s);
 }
 
-// The command tail keeps at most 127 bytes, ending on a character boundary.
-TEST_F(CodePageTest, CommandTailCutOnACharacterBoundary) {
-  // "-n X=" and 121 letters are 126 bytes: the ä would end beyond byte 127.
-  const std::string a121(121, 'a');
-  RunResult r = Run({"-n", "X=" + a121 + "\xC3\xA4"}, kUtf8Locale);
-  EXPECT_EQ(r.out, "X=" + a121 + "\n");
-  r = Run({"-n", "X=" + a121 + "\xC3\xA4"}, kCLocale);
-  EXPECT_EQ(r.out, "X=" + a121 + "\xC3\n");
+// Under -e a text's exit code is its first character's code as ORD gives
+// it: under UTF-8 the code page 437 code of the character, not its first
+// byte.
+TEST_F(CodePageTest, ExitCodeOfATextFollowsTheCodePage) {
+  struct Case {
+    std::string statement;
+    int utf8, cp437;
+  };
+  const Case cases[] = {
+      {"X = '\xC3\xA9t\xC3\xA9'", 130, 0xC3},
+      {"X = '\xC3\xBC'", 129, 0xC3},
+      {"X = 'abc'", 'a', 'a'},
+      {"X = '\xE2\x82\xAC'", 0xE2, 0xE2},  // no code page 437 code: the first byte
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run({"-e", "-n", c.statement}, kUtf8Locale).code, c.utf8) << c.statement;
+    EXPECT_EQ(Run({"-e", "-n", c.statement}, kCLocale).code, c.cp437) << c.statement;
+  }
 }
 
 TEST_F(CodePageTest, UnusableSettingIsReportedAndTracesShowBytes) {

@@ -52,12 +52,20 @@ TEST(Driver, OptionsScreensAndStatementPreparation) {
       {{"-en", "X=1"}, "", "", "VESK: Error: Combined options not allowed" + std::string(kHelp), 255},
       {{"-f", "-e"}, "", "", "VESK: Error: -f and -e are mutually exclusive" + std::string(kHelp), 255},
       {{"-e", "-fX"}, "", "", "VESK: Error: -f and -e are mutually exclusive" + std::string(kHelp), 255},
-      // The option words are removed from the raw tail; the rest stays.
+      {{"--help"}, "", "*VESK v1.0 -- ", "", 1},
+      {{"--version"}, "", "*VESK v1.0 -- ", "", 1},
+      // The words that gave the options go, whole; text inside other words
+      // and inside quotes stays.
       {{"-r", "-n", "X", "=", "A-n"}, "", "> X = A-n\nX=A\n", "", 0},
-      {{"-r", "X", "=", "A-n", "-n"}, "", "> X = A -n\nX=A\n", "", 0},
-      {{"-r", "-e", "X=10/exp(1)"}, "", "> X=10xp(1)\n", "VESK: Warning: syntax error!\n", 0},
+      {{"-r", "X", "=", "A-n", "-n"}, "", "> X = A-n\nX=A\n", "", 0},
+      {{"-r", "-e", "-n", "X=10/exp(1)"}, "", "> X=10/exp(1)\n", "", 4},
+      {{"-n", "X = '/etc/passwd'"}, "", "X=/etc/passwd\n", "", 0},
+      {{"-n", "X = '/proc/net'"}, "", "X=/proc/net\n", "", 0},
+      {{"-r", "-e", "-n", "X = '/e' + '-n/p'"}, "", "> X = '/e' + '-n/p'\n", "", '/'},
       {{"-r", "-n", "X", "=", "5", "-3"}, "", "> X = 5 -3\nX=2\n", "", 0},
-      {{"-r", "/r", "-n", "Y=1"}, "", "> Y=1\nY=1\n", "", 0},
+      {{"-r", "-n", "X", "=", "10", "/2"}, "", "> X = 10 /2\nX=5\n", "", 0},
+      // Only the first word of an option goes.
+      {{"-r", "/r", "-n", "Y=1"}, "", "> /r Y=1\n", "VESK: Warning: syntax error!\n", 255},
       // Quotes were removed by the host shell; the splitter's own quotes
       // and escapes reach the statement unchanged.
       {{"-r", "-n", "x = 'a b'"}, "", "> x = 'a b'\nX=a b\n", "", 0},
@@ -95,12 +103,75 @@ TEST(Driver, QuotedDataIsNeverAnOption) {
   EXPECT_EQ(block.find("Y=7"), std::string::npos);
 }
 
-TEST(Driver, TheTailIsCutTo127Characters) {
-  std::string word(200, 'a');
-  RunResult r = RunVesk({"-n", "-r", "X=" + word});
-  std::string statement = "X=" + word.substr(0, 127 - 8);
-  EXPECT_EQ(r.out, "> " + statement + "\n" + statement + "\n");
-  EXPECT_EQ(r.code, 0);
+// A statement holds 255 bytes on the command line as in a file; a longer
+// one is refused whole, never cut.
+TEST(Driver, StatementsHold255Characters) {
+  std::string a118(118, 'a');
+  std::string fits = "X = '" + std::string(249, 'a') + "'";  // 255 bytes
+  std::string tooLong = "X = '" + std::string(250, 'a') + "'";
+  const Case cases[] = {
+      {{"-n", "X = '" + a118 + "' + 'bcdefghijkl'"}, "", "X=" + a118 + "bcdefghijkl\n", "", 0},
+      {{"-n", fits}, "", "X=" + std::string(249, 'a') + "\n", "", 0},
+      // The option words do not count.
+      {{"-n", "-r", fits}, "", "> " + fits + "\nX=" + std::string(249, 'a') + "\n", "", 0},
+      {{"-n", tooLong}, "", "",
+       "VESK: Error: Statement longer than 255 characters" + std::string(kHelp), 255},
+  };
+  for (const Case& c : cases) Check(c, RunVesk(c.args));
+}
+
+// A failure is never a success: the run goes on, but ends with 255; under
+// -e the result is the code when there is one.
+TEST(Driver, FailedStatementsEndTheRunWith255) {
+  TempDir dir;
+  std::string mixed = dir.Write("mixed.set", "A = (\nB = 2\n");
+  std::string master = dir.Write("master.env", std::string("A=1\0\0", 5) + std::string(20, '\0'));
+  const Case cases[] = {
+      {{"-n", "X", "=", "("}, "", "", "VESK: Warning: syntax error!\n", 255},
+      {{"-e", "-n", "X", "=", "("}, "", "", "VESK: Warning: syntax error!\n", 255},
+      {{"-e", "-n", "X = 0"}, "", "", "", 0},
+      {{"-e", "-n", "X = 7"}, "", "", "", 7},
+      {{"-n", "-f", mixed}, "", "B=2\n", "VESK: Warning: syntax error in line 1!\n", 255},
+      {{"-n", "-x", "X=1"}, "", "", "VESK: Warning: syntax error!\n", 255},
+      {{"Y = 'a=b'"}, "", "", "VESK: Warning: Syntax error executing \"SET Y=a=b\"!\n", 255},
+      {{"Y = '" + std::string(40, 'y') + "'"}, "", "", "VESK: Warning: Out of environment space!\n", 255},
+      // Under -e the result stands, with the warning.
+      {{"-e", "Y = '" + std::string(40, 'y') + "'"}, "", "",
+       "VESK: Warning: Out of environment space!\n", 'y'},
+      {{"Z = 1"}, "", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.args = c.args;
+    o.env = {{"VESK_MASTER", master}};
+    o.inputIsNull = true;
+    Check(c, RunVeskWith(o));
+  }
+  // Without any master environment an assignment fails too.
+  RunResult r = RunVesk({"Z = 1"});
+  EXPECT_EQ(r.code, 255);
+  EXPECT_EQ(r.err.rfind("VESK: Warning: Out of environment space!\n", 0), 0u) << r.err;
+}
+
+// -f followed by a word of its own takes that word as its file, whatever it
+// begins with but "-"; -f last reads standard input.
+TEST(Driver, FileNameAsAWordOfItsOwn) {
+  TempDir dir;
+  std::string q = dir.Write("q.vsk", "Q = 1\n");
+  const Case cases[] = {
+      {{"-n", "-f", q}, "X=2\n", "Q=1\n", "", 0},
+      {{"-f", q, "-n"}, "X=2\n", "Q=1\n", "", 0},
+      {{"-n", "/f", q}, "X=2\n", "Q=1\n", "", 0},
+      {{"-n", "-f"}, "X=2\n", "X=2\n", "", 0},
+      {{"-f", "-n"}, "X=2\n", "X=2\n", "", 0},
+      {{"-n", "-f" + q}, "X=2\n", "Q=1\n", "", 0},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.args = c.args;
+    o.input = c.input;
+    Check(c, RunVeskWith(o));
+  }
 }
 
 TEST(Driver, StatementFilesAndStandardInput) {
@@ -119,9 +190,9 @@ TEST(Driver, StatementFilesAndStandardInput) {
       // A NUL byte ends the statement as the end of the line would.
       {{"-r", "-n", "-f" + nul}, "", std::string("> A=1\0junk\nA=1\n> B=2\nB=2\n", 25), "", 0},
       {{"-r", "-n", "-f" + ctrlz}, "", "> A=1\nA=1\n", "", 0},
-      // The line is cut to 255 characters, which make one over-long word.
-      {{"-r", "-n", "-f" + big}, "", "> " + std::string(255, 'x') + "\n",
-       "yylex: buffer overflow\n", 1},
+      // A line too long to hold is not run; the next one is.
+      {{"-r", "-n", "-f" + big}, "", "> B=2\nB=2\n",
+       "VESK: Warning: Statement longer than 255 characters in line 1!\n", 255},
       {{"-r", "-n", "-f" + empty}, "", "", "", 0},
       {{"-r", "-n", "-f"}, "X=1\r\n  Y=2\n\t\xFFZ=3\n", "> X=1\nX=1\n> Y=2\nY=2\n> Z=3\nZ=3\n", "", 0},
       {{"-r", "-n", "/f"}, "", "", "", 0},
@@ -150,8 +221,8 @@ TEST(Driver, StatementFileFromAFifo) {
     std::fclose(f);
     ::_exit(0);
   }
-  RunResult r = RunVesk({"-r", "-f" + fifo});
-  EXPECT_EQ(r.out, "> A=1\n");
+  RunResult r = RunVesk({"-r", "-n", "-f" + fifo});
+  EXPECT_EQ(r.out, "> A=1\nA=1\n");
   EXPECT_EQ(r.code, 0);
 }
 
@@ -160,7 +231,7 @@ TEST(Driver, DebugReportListsOptionsNamesAndRedirection) {
   o.args = {"-*", "-r", "-q\a", "X", "=", "1"};
   o.inputIsNull = true;
   RunResult r = RunVeskWith(o);
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 255);  // "-q\a X = 1" is no statement
   const char* expected[] = {
       "       Possible options are e:f:hHn:p:r:v*:\n",
       "       Params = 4 Option(s), 3 Name(s)\n",
@@ -172,7 +243,8 @@ TEST(Driver, DebugReportListsOptionsNamesAndRedirection) {
       "       Name #1 = \"=\"\n",
       "       Input is redirected\n",  // the null device is not the console
       "       Output is redirected\n",
-      "       Successful termination after ",
+      "       Abortion after ",
+      " seconds, setting ERRORLEVEL to 255\n",
       "       Terminal free memory ",
   };
   for (const char* line : expected) EXPECT_NE(r.err.find(line), std::string::npos) << line;

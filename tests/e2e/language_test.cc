@@ -64,14 +64,15 @@ TEST(Language, ExitCodeFromTheResult) {
   EXPECT_EQ(r.code, 5);
 }
 
+// A syntax error is a warning: the run goes on, and ends with 255.
 TEST(Language, SyntaxErrorsAreWarnings) {
   RunResult r = RunVesk({"-n", "x = (1"});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 255);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "VESK: Warning: syntax error!\n");
 
   r = RunLines({"-n", "-f"}, {"a = 1", "b = 1 +", "", "# comment", "abs = max(1,", "c = 3"});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 255);
   EXPECT_EQ(r.out, "A=1\nC=3\n");
   EXPECT_EQ(r.err,
             "VESK: Warning: syntax error in line 2!\n"
@@ -177,22 +178,25 @@ TEST_F(MasterBlockTest, AssignmentsLandInTheBlock) {
   EXPECT_EQ(Contents(), "X=42\0A=1\0B=2\0\0"s);
 }
 
+// Under -e a refused assignment still answers with its result.
 TEST_F(MasterBlockTest, WarningsLeaveTheBlockAlone) {
   Block("X=1\0"s, 24);
   RunResult r = Run({"-e", "y = 'a=b'"});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 'a');
   EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET Y=a=b\"!\n");
   EXPECT_EQ(Contents(), "X=1\0\0"s);
 
   r = Run({"-e", "y = " + std::string(20, 'v')});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 'v');
   EXPECT_EQ(r.err, "VESK: Warning: Out of environment space!\n");
   EXPECT_EQ(Contents(), "X=1\0\0"s);
 }
 
 TEST(Language, WithoutAMasterEnvironmentThereIsNoRoom) {
   RunResult r = RunVesk({"-e", "X = 5"});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 5);
+  r = RunVesk({"X = 5"});
+  EXPECT_EQ(r.code, 255);
   EXPECT_EQ(r.err,
             "VESK: Warning: Out of environment space!\n"
             "VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print\n");

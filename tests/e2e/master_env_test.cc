@@ -101,16 +101,18 @@ TEST_F(MasterEnvTest, OptionsDecideWhatIsStoredPrintedAndReturned) {
   }
 }
 
-TEST_F(MasterEnvTest, AFailedStepWarnsAndKeepsTheExitLevel) {
+// A failed step warns and fails the run; under -e the result is the code.
+TEST_F(MasterEnvTest, AFailedStepWarnsAndFailsTheRun) {
   // The removal succeeds, the value with "=" does not: X stays removed.
   Block("X=1\0Y=2\0"s, 64);
   dir_.Write("statements", "X = 'a=b'\n");
   RunResult r = Run({"-e", "X = 'a=b'"});
   EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a=b\"!\n");
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 'a');
   EXPECT_EQ(Used(), "Y=2\0\0"s);
   r = Run({"-fstatements"});
   EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a=b\" in line 1!\n");
+  EXPECT_EQ(r.code, 255);
 
   // An entry cannot hold a 0 byte: such a value is refused the same way,
   // rather than cut short with its tail left in the block as a stray entry.
@@ -123,7 +125,7 @@ TEST_F(MasterEnvTest, AFailedStepWarnsAndKeepsTheExitLevel) {
   Block("A=1\0"s, 11);
   r = Run({"-e", "B = 12"});
   EXPECT_EQ(r.err, kOutOfSpace);
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 12);
   EXPECT_EQ(Bytes(), "A=1\0\0"s + std::string(6, '\0'));
   Block("A=1\0"s, 12);
   r = Run({"B = 12"});
@@ -197,7 +199,7 @@ TEST_F(MasterEnvTest, ABadBlockFileIsNoMasterEnvironmentAndIsLeftAlone) {
     RunResult used = Run({"-n", "U = ENVUSED"});
     EXPECT_EQ(used.out, "U="s + c.envUsed + "\n");
     RunResult r = Run({"X = 1"});
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, c.assigns ? 0 : 255);
     // A block that is found but refuses the change gets no hint.
     EXPECT_EQ(r.err, c.assigns ? "" : c.envUsed == "0"s ? kNoMaster : kOutOfSpace);
     if (c.assigns) {
@@ -249,7 +251,7 @@ TEST_F(MasterEnvTest, UnderTheShellIntegrationTheChangesGoToTheDescriptorOnEvery
       // A run that fails after some statements: what they changed is sent.
       {{"-fstatements"}, {}, "\\export B='2'\n\\unset -v A\n" + done, 255, "Stack overflow"},
       {{"X = 1"}, {{"VESK_ENVSIZE", "8"}}, "", 255, "nothing was run"},
-      {{"X = 1"}, {{"VESK_SHELL_FD", "x1"}}, "", 0, "Out of environment space"},
+      {{"X = 1"}, {{"VESK_SHELL_FD", "x1"}}, "", 255, "Out of environment space"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -267,7 +269,7 @@ TEST_F(MasterEnvTest, UnderTheShellIntegrationTheChangesGoToTheDescriptorOnEvery
 TEST_F(MasterEnvTest, WithoutVeskMasterThereIsNoMasterEnvironment) {
   EXPECT_EQ(RunVesk({"-n", "U = ENVUSED"}).out, "U=0\n");
   RunResult r = RunVesk({"X = 1"});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 255);
   EXPECT_EQ(r.err, kNoMaster);
   // The hint comes once per run; printing without setting needs none.
   RunOptions o;

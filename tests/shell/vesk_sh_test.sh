@@ -113,7 +113,7 @@ export EQ='a=b'
 vesk 'EQ = c'
 expect "value with =" "$(exported EQ)" c
 rc=0; vesk "NUL = 'a' + CHR(0) + 'b'" 2>/dev/null || rc=$?
-expect "value with a 0 byte" "$rc/${NUL-unset}" 0/unset
+expect "value with a 0 byte" "$rc/${NUL-unset}" 255/unset
 
 # Standard output closed: the program runs with it closed, and the
 # changes still arrive.
@@ -157,7 +157,7 @@ esac
 # The program on its own, with descriptor N not open: there is no master
 # environment, which it says, and nothing is written.
 rc=0; err=$(VESK_SHELL_FD=7 "$VESK_PROGRAM" 'X = 1' 2>&1 7>&-) || rc=$?
-expect "descriptor not open" "$rc/$err" "0/VESK: Warning: Out of environment space!
+expect "descriptor not open" "$rc/$err" "255/VESK: Warning: Out of environment space!
 VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print"
 
 # Nothing is left behind.
