@@ -14,6 +14,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# GCC 12's -Wrestrict misfires on std::string concatenation at -O3 (GCC
+# bug 105329, mended in GCC 13): it would flag the library's own code.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+
 # Every program links the C and C++ runtimes statically: nothing to ship
 # beside the .exe, and wine needs no mingw DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

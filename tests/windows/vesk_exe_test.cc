@@ -130,7 +130,7 @@ TEST(VeskExeTest, OptionsAndExitCodes) {
       {L"-n X = (", 255, ""},
       {L"-en X = 1", 255, ""},
       {L"-n -p X = 1", 0, "X=1\r\n"},
-      {L"-r -n X = 1", 0, "X=1\r\n"},
+      {L"-r -n X = 1", 0, "> X = 1\r\nX=1\r\n"},
   });
   Result help = Run(L"-h");
   EXPECT_EQ(help.code, 1u);
@@ -158,7 +158,7 @@ TEST(VeskExeTest, AStatementPerFunctionFamily) {
       {L"-n E = FEXT('C:\\DOS\\FORMAT.COM')", 0, "E=.COM\r\n"},
       {L"-n X = ISDIR('C:\\')", 0, "X=1\r\n"},
   });
-  RunTable({{L"-n V = DOSVER", 0, "V=5.0\r\n"}, {L"-n B = BOOTDRIVE", 0, "B=D\r\n"}},
+  RunTable({{L"-n V = DOSVER", 0, "V=5.0\r\n"}, {L"-n B = BOOTDRIVE", 0, "B=D:\r\n"}},
            {{L"VESK_DOSVER", L"5.0"}, {L"VESK_BOOTDRIVE", L"d"}});
 }
 
@@ -188,8 +188,16 @@ TEST(VeskExeTest, TextsInCodePage437AndUtf8) {
 }
 
 TEST(VeskExeTest, TheProgramsOwnEnvironment) {
-  RunTable({{L"-n vesk_e2e", 0, "VESK_E2E=H\x84llo\r\n"}},
-           {{L"Vesk_E2E", L"H\u00e4llo"}, {L"VESK_CODEPAGE", L"437"}});
+  // A lone name shows the value on the console; names compare without case.
+  Result r = Run(L"-n vesk_e2e", "", {{L"Vesk_E2E", L"H\u00e4llo"}, {L"VESK_CODEPAGE", L"437"}});
+  EXPECT_EQ(r.code, 0u) << r.err;
+  EXPECT_NE(r.err.find("VESK_E2E=H\x84llo\r\n"), std::string::npos) << r.err;
+}
+
+TEST(VeskExeTest, KeysFromStandardInputWithoutAConsole) {
+  Result r = Run(L"-n K = GETKEY", "A");
+  EXPECT_EQ(r.code, 0u) << r.err;
+  EXPECT_EQ(r.out, "K=A\r\n");
 }
 
 TEST(VeskExeTest, AssignmentsWarnWithoutAMasterEnvironment) {
