@@ -11,6 +11,7 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/windows_io.h"
@@ -39,16 +40,6 @@ HANDLE OpenConsole(const wchar_t* name) {
   return h == INVALID_HANDLE_VALUE ? nullptr : h;
 }
 
-// The DOS scan codes of the keys that differ from the PC keyboard's make
-// codes: F11 and F12 as the BIOS reports them.
-int ExtendedScanCode(const KEY_EVENT_RECORD& key) {
-  switch (key.wVirtualKeyCode) {
-    case VK_F11: return 133;
-    case VK_F12: return 134;
-    default: return key.wVirtualScanCode;
-  }
-}
-
 bool IsModifierOnly(WORD virtualKey) {
   switch (virtualKey) {
     case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_CAPITAL: case VK_NUMLOCK:
@@ -62,6 +53,35 @@ bool IsModifierOnly(WORD virtualKey) {
 }
 
 }  // namespace
+
+std::vector<int> ConsoleKeyCodes(const ConsoleKeyPress& key, CodePage cp) {
+  if (IsModifierOnly(key.virtualKey)) return {};
+  if (key.virtualKey == VK_TAB && key.shift) return {0, 15};
+  // AltGr is Ctrl+Alt and types characters.
+  if (key.character == 0 || (key.alt && !key.ctrl)) {
+    switch (key.virtualKey) {
+      case VK_F11: return {0, 133};
+      case VK_F12: return {0, 134};
+      default: break;
+    }
+    if (key.scanCode == 0) return {};
+    return {0, key.scanCode};
+  }
+  std::wstring character;
+  if (key.character > 0xFFFF) {
+    char32_t u = key.character - 0x10000;
+    character.push_back(static_cast<wchar_t>(0xD800 + (u >> 10)));
+    character.push_back(static_cast<wchar_t>(0xDC00 + (u & 0x3FF)));
+  } else {
+    character.push_back(static_cast<wchar_t>(key.character));
+  }
+  bool lossless;
+  std::string bytes = Narrow(character, cp, &lossless);
+  if (!lossless) return {};
+  std::vector<int> codes;
+  for (char b : bytes) codes.push_back(static_cast<unsigned char>(b));
+  return codes;
+}
 
 void* WindowsPlatform::ConsoleInput() {
   if (!conin_) {
@@ -128,11 +148,8 @@ int WindowsPlatform::ReadKey() {
   return stdinKeys_->Next();
 }
 
-// One key press as its DOS codes: a character of the code page (a UTF-8
-// character gives its bytes one by one), or 0 and the scan code of an
-// extended key (cursor and editing keys, function keys, Alt with a key,
-// Shift-Tab).  Releases, mouse and window events, modifier keys alone and
-// characters code page 437 lacks are passed over.
+// Releases, mouse and window events are passed over, and so are the key
+// presses that give no codes; a surrogate pair comes in two records.
 int WindowsPlatform::ConsoleKey() {
   HANDLE in = ConsoleInput();
   wchar_t highSurrogate = 0;
@@ -142,32 +159,28 @@ int WindowsPlatform::ConsoleKey() {
     if (!::ReadConsoleInputW(in, &record, 1, &n) || n == 0) return -1;
     if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
     const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-    if (IsModifierOnly(key.wVirtualKeyCode)) continue;
-    bool shift = key.dwControlKeyState & SHIFT_PRESSED;
-    bool ctrl = key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED);
-    bool alt = key.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED);
+    ConsoleKeyPress press;
+    press.virtualKey = key.wVirtualKeyCode;
+    press.scanCode = key.wVirtualScanCode;
+    press.shift = key.dwControlKeyState & SHIFT_PRESSED;
+    press.ctrl = key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED);
+    press.alt = key.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED);
     wchar_t c = key.uChar.UnicodeChar;
-    std::deque<int> codes;
-    if (key.wVirtualKeyCode == VK_TAB && shift) {
-      codes = {0, 15};
-    } else if (c == 0 || (alt && !ctrl)) {  // AltGr is Ctrl+Alt and types characters
-      int scan = ExtendedScanCode(key);
-      if (scan == 0) continue;
-      codes = {0, scan};
-    } else if (c >= 0xD800 && c < 0xDC00) {
+    if (c >= 0xD800 && c < 0xDC00) {
       highSurrogate = c;
       continue;
-    } else {
-      std::wstring character;
-      if (c >= 0xDC00 && c < 0xE000 && highSurrogate != 0) character.push_back(highSurrogate);
-      character.push_back(c);
-      highSurrogate = 0;
-      bool lossless;
-      std::string bytes = Narrow(character, settings_.codePage, &lossless);
-      if (!lossless || bytes.empty()) continue;
-      for (char b : bytes) codes.push_back(static_cast<unsigned char>(b));
     }
-    for (WORD i = 0; i < key.wRepeatCount; ++i)
+    if (c >= 0xDC00 && c < 0xE000) {
+      if (highSurrogate == 0) continue;
+      press.character = 0x10000 + ((static_cast<char32_t>(highSurrogate) - 0xD800) << 10) +
+                        (c - 0xDC00);
+    } else {
+      press.character = c;
+    }
+    highSurrogate = 0;
+    std::vector<int> codes = ConsoleKeyCodes(press, settings_.codePage);
+    if (codes.empty()) continue;
+    for (WORD i = 0; i < std::max<WORD>(key.wRepeatCount, 1); ++i)
       pendingKeys_.insert(pendingKeys_.end(), codes.begin(), codes.end());
     int first = pendingKeys_.front();
     pendingKeys_.pop_front();

@@ -407,6 +407,10 @@ int WindowsPlatform::TryOpen(std::string_view path, bool readWrite) {
     return code;
   }
   if (a & FILE_ATTRIBUTE_DIRECTORY) return kDosAccessDenied;
+  // DOS refuses to open a read-only file for writing, and so does Windows
+  // (even for an administrator); said here, it holds where the attribute is
+  // emulated too (wine run by root).
+  if (readWrite && (a & FILE_ATTRIBUTE_READONLY)) return kDosAccessDenied;
   if (IsDeviceNamespace(path)) return kDosOk;
   HANDLE h = ::CreateFileW(hostPath.c_str(), GENERIC_READ | (readWrite ? GENERIC_WRITE : 0),
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

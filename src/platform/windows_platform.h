@@ -52,6 +52,23 @@ std::wstring_view CommandLineTail(std::wstring_view commandLine);
 // NUL, COM1-COM9, LPT1-LPT9, CLOCK$, with or without an extension).
 bool IsDeviceName(std::string_view path);
 
+// One key press of the console, as a console input record gives it.
+struct ConsoleKeyPress {
+  uint16_t virtualKey = 0;  // VK_...
+  uint16_t scanCode = 0;    // the PC keyboard's make code
+  char32_t character = 0;   // 0 for none
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// The DOS key codes of a key press: the bytes of its character in the code
+// page, or 0 and the scan code of an extended key (cursor and editing keys,
+// function keys with F11 133 and F12 134 as the BIOS gives them, Alt with a
+// key, Shift-Tab 15).  None for a modifier key alone or a character that
+// code page 437 lacks.
+std::vector<int> ConsoleKeyCodes(const ConsoleKeyPress& key, CodePage cp);
+
 class WindowsPlatform : public Platform {
  public:
   WindowsPlatform();

@@ -112,6 +112,37 @@ TEST(WindowsDeviceNameTest, KnowsTheDosDevices) {
     EXPECT_FALSE(IsDeviceName(name)) << name;
 }
 
+TEST(WindowsConsoleKeyTest, KeyPressesGiveDosCodes) {
+  struct Case {
+    ConsoleKeyPress key;
+    CodePage cp;
+    std::vector<int> codes;
+  } cases[] = {
+      {{'A', 0x1E, U'a'}, CodePage::k437, {97}},
+      {{VK_RETURN, 0x1C, U'\r'}, CodePage::k437, {13}},
+      {{VK_BACK, 0x0E, 8}, CodePage::k437, {8}},
+      {{VK_ESCAPE, 0x01, 27}, CodePage::k437, {27}},
+      {{'C', 0x2E, 3, false, true}, CodePage::k437, {3}},        // Ctrl-C is a key
+      {{VK_UP, 0x48, 0}, CodePage::k437, {0, 72}},
+      {{VK_LEFT, 0x4B, 0}, CodePage::kUtf8, {0, 75}},
+      {{VK_DELETE, 0x53, 0}, CodePage::k437, {0, 83}},
+      {{VK_F1, 0x3B, 0}, CodePage::k437, {0, 59}},
+      {{VK_F11, 0x57, 0}, CodePage::k437, {0, 133}},
+      {{VK_F12, 0x58, 0}, CodePage::k437, {0, 134}},
+      {{VK_TAB, 0x0F, 9, true}, CodePage::k437, {0, 15}},        // Shift-Tab
+      {{VK_TAB, 0x0F, 9}, CodePage::k437, {9}},
+      {{'X', 0x2D, U'x', false, false, true}, CodePage::k437, {0, 45}},  // Alt-X
+      {{'Q', 0x10, U'@', false, true, true}, CodePage::k437, {64}},      // AltGr
+      {{VK_SHIFT, 0x2A, 0, true}, CodePage::k437, {}},
+      {{0xDE, 0x28, U'\u00e4'}, CodePage::k437, {0x84}},
+      {{0xDE, 0x28, U'\u00e4'}, CodePage::kUtf8, {0xC3, 0xA4}},
+      {{0, 0, U'\u20ac'}, CodePage::k437, {}},                   // no euro in 437
+      {{0, 0, U'\U0001F600'}, CodePage::kUtf8, {0xF0, 0x9F, 0x98, 0x80}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ConsoleKeyCodes(c.key, c.cp), c.codes) << c.key.virtualKey;
+}
+
 // A temporary directory that is the current directory for the test, with
 // files of known attributes, sizes and stamps.
 class WindowsFilesTest : public ::testing::Test {
