@@ -1,10 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing VESK need
-# (scripts/apt-packages.txt), but only those that are missing.
+# (scripts/apt-packages.txt), but only those that are missing.  With the
+# argument "windows", those of the Windows build instead
+# (scripts/apt-packages-windows.txt: mingw-w64 and wine).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+list="$here/apt-packages.txt"
+[ "${1:-}" = "windows" ] && list="$here/apt-packages-windows.txt"
 missing=""
-for pkg in $(grep -v '^#' "$here/apt-packages.txt"); do
+for pkg in $(grep -v '^#' "$list"); do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $pkg"
   fi

@@ -1,9 +1,5 @@
 #include "platform/drive_map.h"
 
-#include <limits.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-
 namespace vesk {
 
 namespace {
@@ -16,20 +12,6 @@ bool UnderRoot(std::string_view path, std::string_view root) {
 }
 
 }  // namespace
-
-bool DriveMap::MapHostDirectory(int drive, std::string_view directory) {
-  Unmap(drive);
-  if (drive < 1 || drive > 26 || directory.empty() || directory[0] != '/') return false;
-  std::string text(directory);
-  if (text.find('\0') != std::string::npos) return false;
-  char resolved[PATH_MAX];
-  struct stat st;
-  if (::realpath(text.c_str(), resolved) == nullptr || ::stat(resolved, &st) != 0 ||
-      !S_ISDIR(st.st_mode))
-    return false;
-  SetRoot(drive, resolved);
-  return true;
-}
 
 void DriveMap::SetRoot(int drive, std::string_view root) {
   if (drive < 1 || drive > 26) return;

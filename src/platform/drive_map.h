@@ -17,7 +17,8 @@ class DriveMap {
  public:
   // Maps drive 1..26 to the host directory `directory`, resolved to its
   // absolute form without symbolic links.  False, leaving the drive
-  // unmapped, when the text is not an absolute path of a directory.
+  // unmapped, when the text is not an absolute path of a directory.  A
+  // POSIX matter (posix_drive_map.cc): Windows has drive letters of its own.
   bool MapHostDirectory(int drive, std::string_view directory);
   // Sets a root as it stands, without asking the host (the fake platform's
   // drive tree has roots of its own).

@@ -13,11 +13,9 @@
 #include <iterator>
 
 #include "platform/block_file.h"
+#include "platform/dos_settings.h"
 #include "platform/line_reader.h"
 #include "platform/posix_io.h"
-// The command tail is cut on a character boundary; the rules of where
-// characters begin live with the text utilities.
-#include "values/charset.h"
 #include "platform/shell_environment.h"
 
 extern char** environ;
@@ -25,15 +23,6 @@ extern char** environ;
 namespace vesk {
 
 namespace {
-
-// "UTF-8" or "utf8" in any case.
-bool NamesUtf8(std::string_view name) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  bool dashed = name.size() == 5 && name[3] == '-';
-  if (name.size() != 4 && !dashed) return false;
-  return lower(name[0]) == 'u' && lower(name[1]) == 't' && lower(name[2]) == 'f' &&
-         name.back() == '8';
-}
 
 // The code page of a locale name, language[_territory][.codeset][@modifier],
 // read from the name alone: the C library's locale machinery is not loaded
@@ -118,29 +107,13 @@ HostSettings HostSettings::Read(char** env) {
     } else if (int l = letterOf("VESK_LABEL_"); l >= 0) {
       s.labels[l] = value.substr(0, 11);
     } else if (name == "VESK_BOOTDRIVE") {
-      char c = value.size() == 1 || (value.size() == 2 && value[1] == ':')
-                   ? value[0] : '\0';
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      if (c >= 'A' && c <= 'Z') {
-        s.bootDrive = c - 'A' + 1;
-      } else {
-        s.notes.push_back("VESK_BOOTDRIVE is not a drive letter: C is used");
+      s.bootDrive = BootDriveSetting(value);
+      if (s.bootDrive == 0) {
+        s.bootDrive = 3;
+        s.notes.emplace_back(kBootDriveNote);
       }
     } else if (name == "VESK_DOSVER") {
-      size_t dot = value.find('.');
-      bool ok = dot != std::string::npos && dot > 0 && dot + 1 < value.size() &&
-                dot <= 3 && value.size() - dot - 1 <= 3 &&
-                value.find_first_not_of("0123456789.") == std::string::npos &&
-                value.find('.', dot + 1) == std::string::npos;
-      if (ok) {
-        s.version.major = std::atoi(value.substr(0, dot).c_str());
-        s.version.minor = std::atoi(value.substr(dot + 1).c_str());
-        ok = s.version.major <= 255 && s.version.minor <= 255;
-      }
-      if (!ok) {
-        s.version = DosVersion{};
-        s.notes.push_back("VESK_DOSVER is not a version n.n: 6.22 is used");
-      }
+      if (!DosVersionSetting(value, &s.version)) s.notes.emplace_back(kDosVersionNote);
     } else if (name == "VESK_CODEPAGE") {
       codePageSetting = entry.substr(eq + 1);
     }

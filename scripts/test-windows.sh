@@ -1,0 +1,27 @@
+#!/bin/sh
+# Builds the Windows program and its tests with mingw-w64 (build-windows/)
+# and runs them under wine: every unit test over the fake platform, the
+# Windows platform's own tests on real files, and vesk.exe end to end.
+# Wine gets a prefix of its own in a temporary directory and one
+# persistent wineserver for the whole run, stopped at the end.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build-windows.sh"
+cmake --build "$root/build-windows" -j2
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/vesk-wine.XXXXXX")
+WINEPREFIX="$prefix"
+WINEDEBUG=-all
+# No Mono or Gecko installers: nothing here needs them.
+WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+wineserver -p
+wineboot -i >/dev/null 2>&1
+cd "$root/build-windows"
+ctest --output-on-failure -j2

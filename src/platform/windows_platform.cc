@@ -1,0 +1,304 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include "platform/windows_platform.h"
+
+#include <cstdlib>
+
+#include "platform/dos_settings.h"
+#include "platform/windows_io.h"
+#include "platform/windows_text.h"
+
+namespace vesk {
+
+namespace {
+
+// The process chain of posix_master.cc, without a block at its end: the
+// program, and one interpreter that is its own parent, whose environment
+// block does not exist.
+constexpr uint16_t kShellPsp = 0x0100;
+constexpr uint16_t kShellParagraphs = 0x0100;
+constexpr uint16_t kEnvironmentSegment = kShellPsp + kShellParagraphs + 1;
+constexpr uint16_t kProgramPsp = 0x1000;
+constexpr uint32_t kProgramBlockBytes = (0xA000 - kProgramPsp) * 16u;
+
+// The value of an ASCII setting, "" when the text is not NAME=... or holds
+// more than ASCII.
+std::string SettingValue(std::wstring_view entry, std::wstring_view name) {
+  if (entry.size() <= name.size() || entry[name.size()] != L'=') return std::string();
+  for (size_t i = 0; i < name.size(); ++i) {
+    wchar_t c = entry[i];
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
+    if (c != name[i]) return std::string();
+  }
+  std::string value;
+  for (wchar_t c : entry.substr(name.size() + 1)) {
+    if (c > 127) return std::string("\x7f");  // usable by no setting
+    value.push_back(static_cast<char>(c));
+  }
+  return value;
+}
+
+}  // namespace
+
+WindowsSettings WindowsSettings::Read(const std::vector<std::wstring>& environment,
+                                      unsigned consoleCodePage) {
+  WindowsSettings s;
+  s.codePage = consoleCodePage == CP_UTF8 ? CodePage::kUtf8 : CodePage::k437;
+  for (const std::wstring& entry : environment) {
+    if (entry.size() < 6 || (entry[0] != L'V' && entry[0] != L'v')) continue;
+    if (std::string v = SettingValue(entry, L"VESK_BOOTDRIVE"); !v.empty()) {
+      s.bootDrive = BootDriveSetting(v);
+      if (s.bootDrive == 0) {
+        s.bootDrive = 3;
+        s.notes.emplace_back(kBootDriveNote);
+      }
+    } else if (std::string v = SettingValue(entry, L"VESK_DOSVER"); !v.empty()) {
+      if (!DosVersionSetting(v, &s.version)) s.notes.emplace_back(kDosVersionNote);
+    } else if (std::string v = SettingValue(entry, L"VESK_CODEPAGE"); !v.empty()) {
+      if (v == "437") {
+        s.codePage = CodePage::k437;
+      } else if (NamesUtf8(v)) {
+        s.codePage = CodePage::kUtf8;
+      } else {
+        s.notes.push_back(std::string("VESK_CODEPAGE is not 437 or UTF-8: the console's ") +
+                          (s.codePage == CodePage::kUtf8 ? "UTF-8" : "437") + " is used");
+      }
+    }
+  }
+  return s;
+}
+
+namespace {
+
+// The environment block as texts, without the entries whose name starts
+// with "=" (cmd.exe's current directory of each drive, its exit code).
+std::vector<std::wstring> EnvironmentTexts() {
+  std::vector<std::wstring> texts;
+  wchar_t* block = ::GetEnvironmentStringsW();
+  if (block == nullptr) return texts;
+  for (const wchar_t* p = block; *p != L'\0';) {
+    std::wstring_view entry(p);
+    if (entry[0] != L'=') texts.emplace_back(entry);
+    p += entry.size() + 1;
+  }
+  ::FreeEnvironmentStringsW(block);
+  return texts;
+}
+
+}  // namespace
+
+std::wstring_view CommandLineTail(std::wstring_view line) {
+  size_t i = 0;
+  if (!line.empty() && line[0] == L'"') {
+    size_t close = line.find(L'"', 1);
+    i = close == std::wstring_view::npos ? line.size() : close + 1;
+  } else {
+    while (i < line.size() && line[i] != L' ' && line[i] != L'\t') ++i;
+  }
+  while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
+  return line.substr(i);
+}
+
+WindowsPlatform::WindowsPlatform()
+    : settings_(WindowsSettings::Read(EnvironmentTexts(), ::GetConsoleOutputCP())) {}
+
+WindowsPlatform::~WindowsPlatform() { RestoreConsole(); }
+
+std::string WindowsPlatform::CommandTail() {
+  // Whole: the driver refuses a statement too long to hold.
+  return Narrow(CommandLineTail(::GetCommandLineW()), settings_.codePage);
+}
+
+std::string WindowsPlatform::OwnPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return std::string();
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  if (path.starts_with(L"\\\\?\\")) path.erase(0, 4);
+  bool lossless;
+  std::string text = Narrow(path, settings_.codePage, &lossless);
+  if (lossless) return text;
+  // A name code page 437 cannot show: its short form, as DOS saw it.
+  wchar_t shortPath[MAX_PATH];
+  DWORD n = ::GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
+  if (n > 0 && n < MAX_PATH) return Narrow(std::wstring_view(shortPath, n), settings_.codePage);
+  return text;
+}
+
+// Names are upper-cased (ASCII letters), as cmd.exe compares them without
+// case and DOS's interpreter wrote them in capitals: "Path" is found as
+// PATH.
+const std::vector<std::string>& WindowsPlatform::OwnEnvironment() {
+  if (!environment_) {
+    environment_.emplace();
+    for (const std::wstring& entry : EnvironmentTexts()) {
+      std::string text = Narrow(entry, settings_.codePage);
+      size_t eq = text.find('=');
+      for (size_t i = 0; i < eq && i < text.size(); ++i)
+        if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 32);
+      environment_->push_back(std::move(text));
+    }
+  }
+  return *environment_;
+}
+
+uint16_t WindowsPlatform::OwnPsp() { return kProgramPsp; }
+
+uint16_t WindowsPlatform::ParentOf(uint16_t psp) {
+  return psp == kProgramPsp || psp == kShellPsp ? kShellPsp : 0;
+}
+
+uint16_t WindowsPlatform::EnvironmentOf(uint16_t psp) {
+  return psp == kShellPsp ? kEnvironmentSegment : 0;
+}
+
+bool WindowsPlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
+  switch (segment) {
+    case kShellPsp:
+      *block = MemoryBlock{kShellPsp, kShellParagraphs * 16u};
+      return true;
+    case kProgramPsp:
+      *block = MemoryBlock{kProgramPsp, kProgramBlockBytes};
+      return true;
+    default:
+      return false;  // no environment block: no master environment
+  }
+}
+
+bool WindowsPlatform::ReadBlock(uint16_t, std::string*) { return false; }
+bool WindowsPlatform::BeginBlockUpdate(uint16_t) { return false; }
+bool WindowsPlatform::WriteBlock(uint16_t, std::string_view) { return false; }
+void WindowsPlatform::EndBlockUpdate(uint16_t) {}
+
+DateTime WindowsPlatform::Now() {
+  SYSTEMTIME local;
+  ::GetLocalTime(&local);
+  DateTime t;
+  t.year = local.wYear;
+  t.month = local.wMonth;
+  t.day = local.wDay;
+  t.weekday = local.wDayOfWeek;
+  t.hour = local.wHour;
+  t.minute = local.wMinute;
+  t.second = local.wSecond;
+  t.hundredths = local.wMilliseconds / 10;
+  return t;
+}
+
+uint32_t WindowsPlatform::TimerTicks() {
+  SYSTEMTIME local;
+  ::GetLocalTime(&local);
+  uint64_t millis =
+      (static_cast<uint64_t>(local.wHour) * 3600 + local.wMinute * 60 + local.wSecond) * 1000u +
+      local.wMilliseconds;
+  return TicksAtMicrosecond(millis * 1000u);
+}
+
+std::unique_ptr<TextReader> WindowsPlatform::OpenStatementFile(std::string_view hostName) {
+  if (hostName.empty()) return std::make_unique<LineReader>(StandardInput());
+  std::wstring path = Widen(hostName, settings_.codePage);
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileType(h) == FILE_TYPE_DISK &&
+      (!::GetFileInformationByHandle(h, &info) ||
+       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))) {
+    ::CloseHandle(h);
+    return nullptr;
+  }
+  return std::make_unique<LineReader>(std::make_unique<HandleSource>(h, true));
+}
+
+ByteStream& WindowsPlatform::StandardInput() {
+  if (!stdin_) {
+    stdin_ = std::make_unique<ByteStream>(
+        std::make_unique<HandleSource>(::GetStdHandle(STD_INPUT_HANDLE), false));
+  }
+  return *stdin_;
+}
+
+// A character device that is no console is taken for NUL: the other
+// character devices (COM ports, printers) are not found as standard handles
+// in practice, and Windows tells NUL apart only through its native API.
+bool WindowsPlatform::DeviceInformation(int handle, uint16_t* info) {
+  if (handle != 0 && handle != 1) return false;
+  HANDLE h = ::GetStdHandle(handle == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE);
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return false;
+  DWORD type = ::GetFileType(h);
+  if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) return false;
+  DWORD mode;
+  if (::GetConsoleMode(h, &mode)) {
+    *info = kDevCharacter | (handle == 0 ? kDevConsoleInput : kDevConsoleOutput);
+    return true;
+  }
+  *info = type == FILE_TYPE_CHAR ? kDevCharacter | kDevNull : 0;  // else a file or a pipe
+  return true;
+}
+
+// DOS wrote CR LF: every LF not already after a CR gets one.  A console is
+// given the characters of the code page; a file or a pipe the bytes.
+void WindowsPlatform::WriteHandle(void* handle, std::string_view text, bool* lastWasCr) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || text.empty()) return;
+  std::string lines;
+  lines.reserve(text.size() + 8);
+  for (char c : text) {
+    if (c == '\n' && !*lastWasCr) lines.push_back('\r');
+    lines.push_back(c);
+    *lastWasCr = c == '\r';
+  }
+  DWORD mode;
+  if (::GetConsoleMode(handle, &mode)) {
+    WriteConsoleText(handle, Widen(lines, settings_.codePage));
+    return;
+  }
+  WriteAllBytes(handle, lines);
+}
+
+void WindowsPlatform::WriteConsole(std::string_view text) {
+  WriteHandle(::GetStdHandle(STD_ERROR_HANDLE), text, &consoleLastCr_);
+}
+
+void WindowsPlatform::WriteOutput(std::string_view text) {
+  WriteHandle(::GetStdHandle(STD_OUTPUT_HANDLE), text, &outputLastCr_);
+}
+
+void WindowsPlatform::WriteScreen(std::string_view text) {
+  void* screen = ConsoleOutput();
+  WriteHandle(screen != nullptr ? screen : ::GetStdHandle(STD_ERROR_HANDLE), text,
+              &screenLastCr_);
+}
+
+MemoryFigures WindowsPlatform::FreeMemory() {
+  MemoryFigures m;
+  MEMORYSTATUSEX status;
+  status.dwLength = sizeof status;
+  if (::GlobalMemoryStatusEx(&status)) m.totalFree = m.largestBlock = status.ullAvailPhys;
+  return m;
+}
+
+// Every way out passes here: the console is put back, and bytes read ahead
+// from a standard input file go back to it for the next program.
+void WindowsPlatform::Exit(int code) {
+  RestoreConsole();
+  if (stdin_ && stdin_->Buffered() > 0) {
+    HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (::GetFileType(in) == FILE_TYPE_DISK) {
+      LARGE_INTEGER back;
+      back.QuadPart = -static_cast<LONGLONG>(stdin_->Buffered());
+      ::SetFilePointerEx(in, back, nullptr, FILE_CURRENT);
+    }
+  }
+  std::exit(code & 0xFF);
+}
+
+}  // namespace vesk

@@ -1,0 +1,13 @@
+// VESK on Windows: builds the Win32 platform and hands over to the driver.
+#include "driver/driver.h"
+#include "platform/windows_platform.h"
+
+int main() {
+  vesk::WindowsPlatform platform;
+  vesk::RunProgram(platform);
+}
+
+// The C runtime expands wildcards in its argv unless told not to; the
+// program takes its command tail from the raw command line, so the work
+// (and a directory search per run) is saved.
+extern "C" int _CRT_glob = 0;
