@@ -73,6 +73,21 @@ TEST(InputWithoutTerminal, SequencesSplitAcrossReads) {
   EXPECT_EQ(r.out, "S=a[D\n") << r.err;
 }
 
+TEST(InputWithoutTerminal, AnOverlongSequenceIsDroppedAndWhatFollowsAreKeys) {
+  // Three million parameter bytes after ESC [, then "x" (a final byte):
+  // the sequence ends at its limit, the bytes after it are keys.  (The
+  // writers see a broken pipe when the program has its key: not reported.)
+  RunOptions o;
+  o.program = "/bin/sh";
+  std::string sequence = "{ printf '\\033['; head -c 3000000 /dev/zero | tr '\\000' 1; printf x; } 2>/dev/null";
+  std::string vesk = "timeout 60 '" + VeskBinary() + "' -n";
+  o.args = {"-c", sequence + " | " + vesk + " 'K = GETKEY()'; " + sequence + " | " + vesk +
+                      " \"K = GETKEY('x')\""};
+  RunResult r = RunVeskWith(o);
+  EXPECT_EQ(r.out, "K=1\nK=x\n") << r.err;
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(InputWithoutTerminal, TheEndOfKeysEndsTheRunWithAnError) {
   TempDir dir;
   const char* cases[] = {"K = GETKEY('Z')", "S = GETSTR(10)", "N = GETNUM(10)"};
