@@ -309,13 +309,15 @@ bool PosixTerminal::WaitForKey() {
   ::sigprocmask(SIG_BLOCK, &block, &old);
   bool ready = true;
   for (;;) {
+    // Continued in the background, raw mode could not be set then.  Set
+    // now, it stops the program until it is in the foreground again, so
+    // nothing is drawn while the terminal is the shell's.
+    SetRaw();
     if (gContinued) {
       gContinued = 0;
       ready = false;
       break;
     }
-    // Continued in the background, raw mode could not be set then.
-    SetRaw();
     int n;
     if (fd_ < FD_SETSIZE) {
       fd_set readable;

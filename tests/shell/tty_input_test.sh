@@ -183,7 +183,7 @@ done
 # without Enter and without echo, and a field is drawn again where it was.
 if command -v bash >/dev/null 2>&1; then
   env -i PATH="$PATH" HOME="$work" TERM=xterm LANG=C.UTF-8 LC_ALL=C.UTF-8 VESK="$vesk" \
-    VESK_CODEPAGE=UTF-8 PS1='$ ' tmux -u -S "$sock" -f /dev/null new-session -d -x 80 -y 24 \
+    VESK_CODEPAGE=UTF-8 PS1='$ ' HISTFILE= tmux -u -S "$sock" -f /dev/null new-session -d -x 80 -y 24 \
     -s j bash --norc --noprofile --noediting  # line editing would make the terminal raw
   pane=j
   # stop WHAT: the whole job stops, as Ctrl-Z would stop it.
