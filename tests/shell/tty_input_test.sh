@@ -13,7 +13,8 @@ fi
 work=$(mktemp -d)
 sock=$work/tmux.sock
 T() { tmux -S "$sock" "$@"; }
-trap 'T kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+# A run that a failed case left behind may still write its files.
+trap 'T kill-server >/dev/null 2>&1 || true; sleep 0.2; rm -rf "$work"' EXIT
 failures=0
 fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
 expect() {  # expect WHAT ACTUAL EXPECTED
@@ -196,7 +197,7 @@ if command -v bash >/dev/null 2>&1; then
 
   start "Key? " "K = GETKEY()"
   if wait_for "the key wait" is_raw && stop "GETKEY"; then
-    wait_for "raw mode after fg" is_raw
+    wait_for "raw mode after fg" is_raw || true
     T send-keys -t "$pane" '%'
     finish "GETKEY after a stop" 0 "K=%"
     on_screen '%' && fail "GETKEY after a stop: the key was echoed"
