@@ -9,9 +9,9 @@
 // on Enter, interrupted on Esc or Ctrl-C (the cursor then goes to column 1
 // of the field's row), or ended when no more keys come.  When the screen
 // has been others' meanwhile (the program was stopped and continued), the
-// whole field is drawn again where it stands.  Everything it
-// shows goes through the platform's DrawText and SetCursor, so the editor
-// runs the same against a fake screen in tests.
+// whole field is drawn again where it stands.  Everything it shows goes
+// through the platform's DrawText and SetCursor, so the editor runs the
+// same against a fake screen in tests.
 //
 // Texts are held as a list of characters: one byte each in code page 437;
 // under UTF-8 one UTF-8 sequence each (a stray byte is a character of its

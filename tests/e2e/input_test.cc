@@ -133,6 +133,13 @@ TEST(InputWithoutTerminal, LineReadsStandardInputOnFromWhereItStands) {
   o.input = "X = LINE()\nhello\nK = GETKEY()\nyY = LINE()\nworld\n";
   r = RunVeskWith(o);
   EXPECT_EQ(r.out, "X=hello\nK=y\nY=world\n") << r.err;
+
+  // Keys read ahead in a block stay for the lines after them.
+  std::string keysThenLines = dir.Write("k.vsk", "K = GETKEY('y')\nA = LINE()\nB = LINE()\n");
+  o.args = {"-n", "-f" + keysThenLines};
+  o.input = "\x1b[Dnyone\ntwo\n";
+  r = RunVeskWith(o);
+  EXPECT_EQ(r.out, "K=y\nA=one\nB=two\n") << r.err;
 }
 
 TEST(InputWithoutTerminal, TheNextProgramReadsOnFromAFile) {
