@@ -56,6 +56,7 @@ std::string GetKey(Session& s) {
   EditKey key;
   for (;;) {
     if (!keys.ReadEditKey(&key)) KeysEnded(s);
+    if (key.code == Platform::kRedrawKey) continue;  // nothing shows
     if (key.character == std::string(1, '\0')) continue;  // never allowed
     if (count == 0 || std::find(allowed.begin(), allowed.end(), key.character) != allowed.end())
       break;

@@ -33,6 +33,10 @@ TEST_F(InputFunctions, GetKeyWaitsForAnAllowedKey) {
   EXPECT_EQ(Call(s, "GETKEY", {}), ";");
   Keys(std::string("\0Hx", 3));
   EXPECT_EQ(Call(s, "GETKEY", {"xyz"}), "x");
+  // After a stop there is nothing to draw again; the wait goes on.
+  platform.keys.push_back(Platform::kRedrawKey);
+  Keys("k");
+  EXPECT_EQ(Call(s, "GETKEY", {}), "k");
   EXPECT_EQ(platform.keyInputDepth, 0);
   EXPECT_EQ(platform.drawn, "");
 }

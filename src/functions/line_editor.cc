@@ -93,6 +93,11 @@ class Editor {
     for (;;) {
       EditKey key;
       if (!keys_.ReadEditKey(&key)) return EditOutcome::kEnded;
+      if (key.code == Platform::kRedrawKey) {
+        Draw(1, place_.length - Length());
+        PlaceCursor();
+        continue;
+      }
       if (key.code == 0) {
         if (!keys_.ReadEditKey(&key)) return EditOutcome::kEnded;
         if (Extended(key.code)) PlaceCursor();
@@ -214,9 +219,14 @@ int KeyReader::NextCode() {
 }
 
 bool KeyReader::ReadEditKey(EditKey* key) {
-  int code = NextCode();
+  int code = redrawDue_ ? Platform::kRedrawKey : NextCode();
+  redrawDue_ = false;
   if (code < 0) return false;
   key->code = code;
+  if (code == Platform::kRedrawKey) {
+    key->character.clear();
+    return true;
+  }
   key->character.assign(1, static_cast<char>(code));
   bool scan = scanNext_;
   scanNext_ = code == 0 && !scan;
@@ -226,6 +236,10 @@ bool KeyReader::ReadEditKey(EditKey* key) {
   std::vector<int> more;
   while (more.size() + 1 < length) {
     int next = NextCode();
+    if (next == Platform::kRedrawKey) {
+      redrawDue_ = true;  // after the character
+      continue;
+    }
     if (next < 0) break;
     more.push_back(next);
     if (!IsContinuation(next)) break;

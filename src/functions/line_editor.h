@@ -7,9 +7,11 @@
 // move; Ins toggles insert and overwrite; Del and Backspace delete; Ctrl-Y
 // empties the field; any other key code types itself.  It ends confirmed
 // on Enter, interrupted on Esc or Ctrl-C (the cursor then goes to column 1
-// of the field's row), or ended when no more keys come.  Everything it
-// shows goes through the platform's DrawText and SetCursor, so the editor
-// runs the same against a fake screen in tests.
+// of the field's row), or ended when no more keys come.  When the screen
+// has been others' meanwhile (the program was stopped and continued), the
+// whole field is drawn again where it stands.  Everything it shows goes
+// through the platform's DrawText and SetCursor, so the editor runs the
+// same against a fake screen in tests.
 //
 // Texts are held as a list of characters: one byte each in code page 437;
 // under UTF-8 one UTF-8 sequence each (a stray byte is a character of its
@@ -32,7 +34,8 @@ inline constexpr char kFieldFiller = '\xFA';
 // A key as the interactive functions read it.
 struct EditKey {
   // 0 for an extended key (its scan code is the next key), else the first
-  // byte of the character.
+  // byte of the character; Platform::kRedrawKey, with no character, when
+  // what the function shows is to be drawn again.
   int code = 0;
   // The character typed: one byte, or under UTF-8 a whole sequence.  For a
   // scan code, the code as one byte.
@@ -54,6 +57,7 @@ class KeyReader {
   Platform& platform_;
   bool utf8_;
   bool scanNext_ = false;   // the code after a 0 is a scan code
+  bool redrawDue_ = false;  // a redraw came while gathering a character
   std::deque<int> pushed_;  // codes read too far while gathering a character
 };
 

@@ -176,6 +176,24 @@ TEST(EditField, TextsStayWithin255Bytes) {
   EXPECT_EQ(text.size(), 254u);  // 127 characters of two bytes
 }
 
+TEST(EditField, AfterAStopTheWholeFieldIsDrawnAgain) {
+  FakePlatform p;
+  Queue(p, "ab");
+  p.keys.push_back(Platform::kRedrawKey);
+  Queue(p, kLeft);
+  p.keys.push_back(Platform::kRedrawKey);
+  KeyReader keys(p, false);
+  std::string text;
+  EXPECT_EQ(EditField(p, keys, PlaceField(p, 3, 5, 4), false, &text), kOut);
+  EXPECT_EQ(text, "ab");
+  std::string filler(1, kFieldFiller);
+  // The field at first, a and b typed, then the field whole, twice.
+  EXPECT_EQ(p.drawn, filler + filler + filler + filler + "a" + "b" + "ab" + filler + filler +
+                         "ab" + filler + filler);
+  EXPECT_EQ(Row(p, 3), "    ab..");
+  EXPECT_EQ(p.CursorColumn(), 6);  // where the cursor was: on b
+}
+
 TEST(KeyReader, GathersUtf8AndKeepsStrayBytesApart) {
   FakePlatform p;
   Queue(p, std::string("\xc3\xa4" "\xe2\x82" "a" "\x80" "\0\xc3", 8) + "b");
@@ -185,6 +203,21 @@ TEST(KeyReader, GathersUtf8AndKeepsStrayBytesApart) {
   while (keys.ReadEditKey(&k)) got.push_back(k.character);
   EXPECT_EQ(got, (std::vector<std::string>{"\xc3\xa4", "\xe2", "\x82", "a", "\x80",
                                            std::string(1, '\0'), "\xc3", "b"}));
+}
+
+TEST(KeyReader, ARedrawWithinACharacterComesAfterIt) {
+  FakePlatform p;
+  p.keys = {0xc3, Platform::kRedrawKey, 0xa4, Platform::kRedrawKey, 'b'};
+  KeyReader keys(p, true);
+  std::vector<int> codes;
+  std::vector<std::string> got;
+  EditKey k;
+  while (keys.ReadEditKey(&k)) {
+    codes.push_back(k.code);
+    got.push_back(k.character);
+  }
+  EXPECT_EQ(codes, (std::vector<int>{0xc3, Platform::kRedrawKey, Platform::kRedrawKey, 'b'}));
+  EXPECT_EQ(got, (std::vector<std::string>{"\xc3\xa4", "", "", "b"}));
 }
 
 }  // namespace

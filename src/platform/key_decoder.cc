@@ -53,7 +53,7 @@ bool PlainParameters(const std::string& p, int* number) {
 
 int KeyDecoder::SequenceByte() {
   if (!stream_.Ready(escapeWait_)) return -1;
-  int c = stream_.Next(true);
+  int c = stream_.Next(small_);
   return c < 0 ? -1 : c;
 }
 
@@ -65,8 +65,15 @@ int KeyDecoder::ControlSequence() {
   }
   std::string parameters;
   bool intermediates = false;
-  for (; c >= 0x30 && c <= 0x3F; c = SequenceByte()) parameters.push_back(static_cast<char>(c));
-  for (; c >= 0x20 && c <= 0x2F; c = SequenceByte()) intermediates = true;
+  int length = 0;
+  for (; c >= 0x30 && c <= 0x3F; c = SequenceByte()) {
+    if (++length > kLongestSequence) return 0;
+    parameters.push_back(static_cast<char>(c));
+  }
+  for (; c >= 0x20 && c <= 0x2F; c = SequenceByte()) {
+    if (++length > kLongestSequence) return 0;
+    intermediates = true;
+  }
   if (c < 0x40 || c > 0x7E) {
     // Cut short: what came is dropped; a byte that cannot belong to a
     // sequence is a key of its own.
@@ -84,7 +91,11 @@ int KeyDecoder::ControlSequence() {
 int KeyDecoder::ShiftThreeSequence() {
   int c = SequenceByte();
   bool parameters = false;
-  for (; c >= 0x30 && c <= 0x3F; c = SequenceByte()) parameters = true;
+  int length = 0;
+  for (; c >= 0x30 && c <= 0x3F; c = SequenceByte()) {
+    if (++length > kLongestSequence) return 0;
+    parameters = true;
+  }
   if (c < 0x40 || c > 0x7E) {
     if (c >= 0) stream_.Unread();
     return 0;
@@ -101,7 +112,7 @@ int KeyDecoder::Next() {
     return scan;
   }
   for (;;) {
-    int c = stream_.Next(true);
+    int c = stream_.Next(small_);
     if (c < 0) return -1;
     switch (c) {
       case 0: pendingScan_ = 3; return 0;
@@ -113,7 +124,7 @@ int KeyDecoder::Next() {
     if (c != kEsc) return c;
     int scan = 0;
     if (!stream_.Ready(escapeWait_)) return kEsc;
-    int next = stream_.Next(true);
+    int next = stream_.Next(small_);
     if (next < 0) return kEsc;
     if (next == '[') {
       scan = ControlSequence();

@@ -13,6 +13,9 @@
 //   ESC [ Z  Shift-Tab 15
 // A sequence is read whole (parameters, intermediates, final byte); one
 // not in the list, or with a modifier parameter, is ignored, never typed.
+// One whose parameters and intermediates run past kLongestSequence bytes
+// is no key a terminal sends: it is dropped there, and the bytes after it
+// are keys again, so that no input holds the decoder for longer than that.
 // ESC and a byte other than "[" or "O" is an Alt key: ignored too.  ESC
 // with nothing after it within the escape wait (or at the end of input) is
 // the Esc key, 27; ESC ESC is Esc, and the second ESC starts anew.  A NUL
@@ -29,11 +32,23 @@ class KeyDecoder {
   // How long an ESC waits for the rest of a sequence, in milliseconds, as
   // terminal editors wait.
   static constexpr int kEscapeWait = 50;
+  // The most parameter and intermediate bytes a sequence may have; the
+  // longest keys of common terminals take about ten.
+  static constexpr int kLongestSequence = 32;
 
-  // Reads from `stream`, which must outlive the decoder; the bytes of a
-  // key are taken one at a time, so nothing behind it is read.
-  explicit KeyDecoder(ByteStream& stream, int escapeWait = kEscapeWait)
-      : stream_(stream), escapeWait_(escapeWait) {}
+  // How the decoder takes bytes from the stream: in blocks, where bytes
+  // read ahead stay in the stream for whoever reads it next; or one at a
+  // time, so that nothing behind a key leaves the source (keys typed ahead
+  // stay for the shell).
+  enum class Reading { kBlocks, kByteAtATime };
+
+  // Reads from `stream`, which must outlive the decoder.
+  explicit KeyDecoder(ByteStream& stream, int escapeWait = kEscapeWait,
+                      Reading reading = Reading::kBlocks)
+      : stream_(stream), escapeWait_(escapeWait), small_(reading == Reading::kByteAtATime) {}
+
+  // Whether the scan code of an extended key is still to come from Next.
+  bool ScanPending() const { return pendingScan_ >= 0; }
 
   // The next key code: 1..255, or 0 with the scan code answered by the
   // next call.  -1 when the input has ended or failed.
@@ -49,6 +64,7 @@ class KeyDecoder {
 
   ByteStream& stream_;
   int escapeWait_;
+  bool small_;
   int pendingScan_ = -1;
 };
 

@@ -96,6 +96,68 @@ TEST(KeyDecoder, UnknownSequencesAreReadWholeAndIgnored) {
   for (const char* c : cases) EXPECT_EQ(Decode(std::string(c) + "y"), (std::vector<int>{'y'})) << c + 1;
 }
 
+TEST(KeyDecoder, ASequenceTooLongIsDroppedAtItsLimit) {
+  const int limit = KeyDecoder::kLongestSequence;
+  // At the limit a sequence is still a key.
+  EXPECT_EQ(Decode("\x1b[" + std::string(limit - 1, '0') + "3~y"), (std::vector<int>{0, 83, 'y'}));
+  EXPECT_EQ(Decode("\x1b[" + std::string(limit, '0') + "~y"), (std::vector<int>{'y'}));
+  // One byte past it, the sequence so far is dropped and the bytes after
+  // it are keys.
+  struct Case {
+    std::string introducer;
+    char filler;
+  } cases[] = {{"\x1b[", '1'}, {"\x1b[", ';'}, {"\x1b[", ' '}, {"\x1b[1", ' '}, {"\x1bO", '5'}};
+  for (const Case& c : cases) {
+    std::string bytes = c.introducer + std::string(limit + 1 - (c.introducer.size() - 2), c.filler);
+    EXPECT_EQ(Decode(bytes + "\x1b[Dy"), (std::vector<int>{0, 75, 'y'})) << bytes;
+    EXPECT_EQ(Decode(bytes + "xy"), (std::vector<int>{'x', 'y'})) << bytes;
+  }
+  // An endless one is a stream of keys after the limit.
+  std::vector<int> keys = Decode("\x1b[" + std::string(100000, '1'));
+  EXPECT_EQ(keys, std::vector<int>(100, '1'));
+}
+
+// Counts what the decoder takes from its source.
+class CountingSource : public ByteSource {
+ public:
+  explicit CountingSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  ssize_t Read(char* buffer, size_t size) override {
+    size_t n = std::min(size, bytes_.size() - taken_);
+    bytes_.copy(buffer, n, taken_);
+    taken_ += n;
+    ++reads_;
+    return static_cast<ssize_t>(n);
+  }
+  size_t taken_ = 0;
+  int reads_ = 0;
+
+ private:
+  std::string bytes_;
+};
+
+TEST(KeyDecoder, ReadsInBlocksOrLeavesWhatFollowsAKey) {
+  const std::string bytes = "a\x1b[3~" + std::string(1000, 'z');
+  auto blocks = std::make_unique<CountingSource>(bytes);
+  CountingSource* counted = blocks.get();
+  ByteStream stream(std::move(blocks));
+  KeyDecoder decoder(stream);
+  EXPECT_EQ(decoder.Next(), 'a');
+  EXPECT_EQ(counted->reads_, 1);
+  EXPECT_EQ(counted->taken_, bytes.size());
+  // The rest stays in the stream for the next reader.
+  EXPECT_EQ(stream.Buffered(), bytes.size() - 1);
+
+  auto single = std::make_unique<CountingSource>(bytes);
+  counted = single.get();
+  ByteStream byByte(std::move(single));
+  KeyDecoder leaving(byByte, KeyDecoder::kEscapeWait, KeyDecoder::Reading::kByteAtATime);
+  EXPECT_EQ(leaving.Next(), 'a');
+  EXPECT_EQ(counted->taken_, 1u);
+  EXPECT_EQ(leaving.Next(), 0);
+  EXPECT_EQ(leaving.Next(), 83);
+  EXPECT_EQ(counted->taken_, 5u);
+}
+
 TEST(KeyDecoder, LoneEscapeAndSplitSequences) {
   using Chunks = std::vector<ChunkSource::Chunk>;
   // Nothing within the wait: the Esc key.

@@ -224,7 +224,11 @@ class Platform {
   virtual void EndKeyInput() = 0;
   // Reads one key without echo: a character code, or 0 followed (on the
   // next call) by a scan code for an extended key.  -1 when no key can be
-  // read (no keyboard, end of input).
+  // read (no keyboard, end of input).  kRedrawKey when the screen was given
+  // back to the program after others used it (the program was stopped and
+  // has been continued): what the caller shows is to be drawn again; it
+  // never comes between a 0 and its scan code.
+  static constexpr int kRedrawKey = 256;
   virtual int ReadKey() = 0;
   // Cursor position, 1-based.  Without a screen: 1, 1.  A screen that does
   // not tell: row 0 (the current line, number unknown), column 1, and false.

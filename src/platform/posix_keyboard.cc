@@ -51,6 +51,9 @@ void PosixPlatform::EndKeyInput() { terminal_.EndKeys(); }
 
 int PosixPlatform::ReadKey() {
   if (terminal_.Available()) return terminal_.ReadKey();
+  // In blocks: what is read ahead stays in the one stream for the later
+  // keys, lines and statements of the run, and a file gets it back at the
+  // end (ReturnUnreadInput).
   if (!stdinKeys_) stdinKeys_ = std::make_unique<KeyDecoder>(StandardInput());
   return stdinKeys_->Next();
 }

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,13 +21,15 @@ namespace vesk {
 namespace {
 
 // What the signal handlers need, kept where they can reach it.  Only
-// async-signal-safe calls use it there: tcsetattr, write, signal, raise.
+// async-signal-safe calls use it there: tcsetattr, tcgetpgrp, getpgrp,
+// write, signal, sigaction, sigprocmask, raise.
 volatile sig_atomic_t gFd = -1;
-volatile sig_atomic_t gRaw = 0;      // the terminal is in raw mode
-volatile sig_atomic_t gInField = 0;  // the cursor rests in a field's row
+volatile sig_atomic_t gRaw = 0;        // the terminal is in raw mode
+volatile sig_atomic_t gKeys = 0;       // keys are being read: raw mode wanted
+volatile sig_atomic_t gInField = 0;    // the cursor rests in a field's row
+volatile sig_atomic_t gContinued = 0;  // continued after a stop, not yet redrawn
 struct termios gSaved;
-
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct termios gRawSettings;
 
 void PutBack() {
   int fd = gFd;
@@ -42,28 +45,97 @@ void PutBack() {
   }
 }
 
-void OnSignal(int signal) {
+// Raw mode, when keys are being read.  From the background the change
+// stops the program (SIGTTOU) until it has the terminal, as a read would.
+void SetRaw() {
+  int fd = gFd;
+  if (fd < 0 || !gKeys || gRaw) return;
+  gRaw = 1;  // before the change: a signal in between puts it back
+  if (::tcsetattr(fd, TCSANOW, &gRawSettings) != 0) gRaw = 0;
+}
+
+void SetHandler(int signal, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  ::sigfillset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+}
+
+// A signal that ends the process: the terminal back, then the end as the
+// signal would have made it.  The signal is blocked while this handler
+// runs and arrives, unhandled, as soon as the handler returns; a fault
+// (SIGSEGV and the like) comes again when the instruction is retried.
+void OnEndingSignal(int signal) {
   int saved = errno;
   PutBack();
-  // Ends the process as the signal would have: it is blocked while this
-  // handler runs and arrives, unhandled, as soon as the handler returns.
   ::signal(signal, SIG_DFL);
   ::raise(signal);
   errno = saved;
+}
+
+// The stop signal (kill -TSTP; the Ctrl-Z key is a key while raw): the
+// terminal back as the shell wants it, then the stop, within this handler.
+// When the program is continued it goes on here.
+void OnStop(int signal) {
+  int saved = errno;
+  PutBack();
+  ::signal(signal, SIG_DFL);
+  sigset_t set, old;
+  ::sigemptyset(&set);
+  ::sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, &old);
+  ::raise(signal);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  SetHandler(signal, OnStop);
+  errno = saved;
+}
+
+// Continued after a stop (SIGSTOP too): raw mode again when this process
+// has the terminal (in the background it belongs to someone else, and the
+// key reading tries again), and a note for the key reading that the screen
+// has been others' meanwhile.
+void OnContinue(int) {
+  int saved = errno;
+  int fd = gFd;
+  if (fd >= 0 && ::tcgetpgrp(fd) == ::getpgrp()) SetRaw();
+  gContinued = 1;
+  errno = saved;
+}
+
+// Every signal whose default action ends the process and that a handler
+// can catch; the real-time signals are added at run time.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef __linux__  // elsewhere these are ignored by default, or missing
+    SIGIO, SIGPWR, SIGSTKFLT,
+#endif
+};
+
+// Takes over a signal only where its default action stands: one that the
+// caller ignores stays ignored, and a handler that is already there (a
+// profiler's, a sanitizer's) stays in charge.
+void HandleIfDefault(int signal, void (*handler)(int)) {
+  struct sigaction old;
+  if (::sigaction(signal, nullptr, &old) != 0) return;
+  if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) return;
+  SetHandler(signal, handler);
 }
 
 void InstallHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  for (int signal : kHandledSignals) {
-    struct sigaction old;
-    if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
-    struct sigaction action = {};
-    action.sa_handler = OnSignal;
-    ::sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
-  }
+  for (int signal : kEndingSignals) HandleIfDefault(signal, OnEndingSignal);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) HandleIfDefault(signal, OnEndingSignal);
+#endif
+  HandleIfDefault(SIGTSTP, OnStop);
+  HandleIfDefault(SIGCONT, OnContinue);
 }
 
 // The quit key: the run ends at once, as that key ends other programs.
@@ -124,6 +196,8 @@ class TerminalSource : public ByteSource {
   bool Wait(int milliseconds) override {
     return !early_.empty() || WaitReadable(fd_, milliseconds);
   }
+  // Whether bytes read while looking for the cursor report wait here.
+  bool HoldsBytes() const { return !early_.empty(); }
 
   // Waits for "ESC [ row ; column R"; every other byte stays for the keys.
   bool ReadReport(int milliseconds, int* row, int* column) {
@@ -186,25 +260,29 @@ bool PosixTerminal::Available() {
       auto source = std::make_unique<TerminalSource>(fd_);
       source_ = source.get();
       stream_ = std::make_unique<ByteStream>(std::move(source));
-      decoder_ = std::make_unique<KeyDecoder>(*stream_);
+      // Keys typed ahead of what the program reads stay for the shell.
+      decoder_ = std::make_unique<KeyDecoder>(*stream_, KeyDecoder::kEscapeWait,
+                                              KeyDecoder::Reading::kByteAtATime);
     }
   }
   return fd_ >= 0 || lost_;
 }
 
 void PosixTerminal::BeginKeys() {
-  if (!Available() || lost_ || gRaw) return;
+  if (!Available() || lost_ || gKeys) return;
   InstallHandlers();
-  struct termios raw = gSaved;
-  raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-  raw.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  gRaw = 1;  // before the change: a signal in between puts it back
-  if (::tcsetattr(fd_, TCSANOW, &raw) != 0) gRaw = 0;
+  gRawSettings = gSaved;
+  gRawSettings.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+  gRawSettings.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  gRawSettings.c_cc[VMIN] = 1;
+  gRawSettings.c_cc[VTIME] = 0;
+  gContinued = 0;
+  gKeys = 1;
+  SetRaw();
 }
 
 void PosixTerminal::EndKeys() {
+  gKeys = 0;
   if (fd_ < 0 || !gRaw) return;
   ::tcsetattr(fd_, TCSANOW, &gSaved);
   gRaw = 0;
@@ -212,16 +290,61 @@ void PosixTerminal::EndKeys() {
 
 int PosixTerminal::ReadKey() {
   if (!Available() || lost_) return -1;
+  // A key read already, or the scan code of one, comes at once.
+  if (!decoder_->ScanPending() && stream_->Buffered() == 0 && !source_->HoldsBytes()) {
+    if (!WaitForKey()) return Platform::kRedrawKey;
+  }
   return decoder_->Next();
+}
+
+// Waits until the terminal has a byte to read.  False when the program was
+// stopped and continued first: raw mode is back (when the program has the
+// terminal), and what shows is to be drawn again.
+bool PosixTerminal::WaitForKey() {
+  // SIGCONT waits while the note is looked at and comes only within
+  // pselect, so that none slips in between.
+  sigset_t block, old;
+  ::sigemptyset(&block);
+  ::sigaddset(&block, SIGCONT);
+  ::sigprocmask(SIG_BLOCK, &block, &old);
+  bool ready = true;
+  for (;;) {
+    // Continued in the background, raw mode could not be set then.  Set
+    // now, it stops the program until it is in the foreground again, so
+    // nothing is drawn while the terminal is the shell's.
+    SetRaw();
+    if (gContinued) {
+      gContinued = 0;
+      ready = false;
+      break;
+    }
+    int n;
+    if (fd_ < FD_SETSIZE) {
+      fd_set readable;
+      FD_ZERO(&readable);
+      FD_SET(fd_, &readable);
+      n = ::pselect(fd_ + 1, &readable, nullptr, nullptr, nullptr, &old);
+    } else {  // beyond what select takes: SIGCONT may slip in, a key then wakes it
+      ::sigprocmask(SIG_SETMASK, &old, nullptr);
+      struct pollfd p = {fd_, POLLIN, 0};
+      n = ::poll(&p, 1, -1);
+      int error = errno;
+      ::sigprocmask(SIG_BLOCK, &block, nullptr);
+      errno = error;
+    }
+    if (n != 0 && !(n < 0 && errno == EINTR)) break;  // an error: the read reports it
+  }
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  return ready;
 }
 
 bool PosixTerminal::CursorPosition(int* row, int* column) {
   if (!Available() || lost_ || !reportsCursor_) return false;
-  bool wasRaw = gRaw;
+  bool wasReadingKeys = gKeys;
   BeginKeys();
   bool answered = WriteRaw("\x1b[6n") &&
                   source_->ReadReport(kReportWait, row, column);
-  if (!wasRaw) EndKeys();
+  if (!wasReadingKeys) EndKeys();
   if (!answered) reportsCursor_ = false;
   return answered;
 }

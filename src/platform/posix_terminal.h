@@ -10,12 +10,18 @@
 //
 // The terminal's settings are put back on every way out: at the end of each
 // function, in the exit path (Restore, which PosixPlatform::Exit calls: the
-// program ends without running destructors), from the handlers of SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT (tcsetattr is safe there; the handler then
-// lets the signal end the process as it would have), and when a write to
-// the terminal fails, after which the terminal counts as gone.  When the
-// run ends with the cursor still in the row of a field, a line end follows,
-// so the shell's prompt does not land inside the field.
+// program ends without running destructors), from the handlers of every
+// signal that ends a process by default and can be caught (tcsetattr is
+// safe there; the handler then lets the signal end the process as it would
+// have), and when a write to the terminal fails, after which the terminal
+// counts as gone.  When the run ends with the cursor still in the row of a
+// field, a line end follows, so the shell's prompt does not land inside the
+// field.  Signals that the caller ignores or handles itself are left alone.
+//
+// A stop (SIGTSTP) puts the settings back the same way before the program
+// stops; when it is continued in the foreground the terminal is raw again,
+// and the next key read answers Platform::kRedrawKey, so that the function
+// draws its field anew (the shell has used the screen meanwhile).
 #ifndef VESK_PLATFORM_POSIX_TERMINAL_H_
 #define VESK_PLATFORM_POSIX_TERMINAL_H_
 
@@ -46,7 +52,8 @@ class PosixTerminal {
   // Raw mode for reading keys, and back.  Nesting is not counted.
   void BeginKeys();
   void EndKeys();
-  // The next key (see KeyDecoder), -1 when the terminal is gone.
+  // The next key (see KeyDecoder), -1 when the terminal is gone,
+  // Platform::kRedrawKey after a stop.
   int ReadKey();
 
   // The cursor by the cursor-position report.  False when the terminal does
@@ -71,6 +78,9 @@ class PosixTerminal {
 
  private:
   bool WriteRaw(std::string_view text);
+  // Waits for a byte from the terminal; false when the program was stopped
+  // and continued first.
+  bool WaitForKey();
   // The terminal failed: settings back, no more use.
   void Lose();
 

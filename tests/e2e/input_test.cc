@@ -73,6 +73,21 @@ TEST(InputWithoutTerminal, SequencesSplitAcrossReads) {
   EXPECT_EQ(r.out, "S=a[D\n") << r.err;
 }
 
+TEST(InputWithoutTerminal, AnOverlongSequenceIsDroppedAndWhatFollowsAreKeys) {
+  // Three million parameter bytes after ESC [, then "x" (a final byte):
+  // the sequence ends at its limit, the bytes after it are keys.  (The
+  // writers see a broken pipe when the program has its key: not reported.)
+  RunOptions o;
+  o.program = "/bin/sh";
+  std::string sequence = "{ printf '\\033['; head -c 3000000 /dev/zero | tr '\\000' 1; printf x; } 2>/dev/null";
+  std::string vesk = "timeout 60 '" + VeskBinary() + "' -n";
+  o.args = {"-c", sequence + " | " + vesk + " 'K = GETKEY()'; " + sequence + " | " + vesk +
+                      " \"K = GETKEY('x')\""};
+  RunResult r = RunVeskWith(o);
+  EXPECT_EQ(r.out, "K=1\nK=x\n") << r.err;
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(InputWithoutTerminal, TheEndOfKeysEndsTheRunWithAnError) {
   TempDir dir;
   const char* cases[] = {"K = GETKEY('Z')", "S = GETSTR(10)", "N = GETNUM(10)"};
@@ -118,6 +133,13 @@ TEST(InputWithoutTerminal, LineReadsStandardInputOnFromWhereItStands) {
   o.input = "X = LINE()\nhello\nK = GETKEY()\nyY = LINE()\nworld\n";
   r = RunVeskWith(o);
   EXPECT_EQ(r.out, "X=hello\nK=y\nY=world\n") << r.err;
+
+  // Keys read ahead in a block stay for the lines after them.
+  std::string keysThenLines = dir.Write("k.vsk", "K = GETKEY('y')\nA = LINE()\nB = LINE()\n");
+  o.args = {"-n", "-f" + keysThenLines};
+  o.input = "\x1b[Dnyone\ntwo\n";
+  r = RunVeskWith(o);
+  EXPECT_EQ(r.out, "K=y\nA=one\nB=two\n") << r.err;
 }
 
 TEST(InputWithoutTerminal, TheNextProgramReadsOnFromAFile) {
