@@ -51,10 +51,17 @@ void PosixPlatform::EndKeyInput() { terminal_.EndKeys(); }
 
 int PosixPlatform::ReadKey() {
   if (terminal_.Available()) return terminal_.ReadKey();
-  // In blocks: what is read ahead stays in the one stream for the later
-  // keys, lines and statements of the run, and a file gets it back at the
-  // end (ReturnUnreadInput).
-  if (!stdinKeys_) stdinKeys_ = std::make_unique<KeyDecoder>(StandardInput());
+  // In blocks where standard input can be repositioned: what is read ahead
+  // stays in the one stream for the later keys, lines and statements of
+  // the run, and a file gets it back at the end (ReturnUnreadInput).  From
+  // a pipe a byte at a time, as bytes read ahead would be lost to the next
+  // run of the script: `printf 'y7\r' | sh ask.sh` answers two runs.
+  if (!stdinKeys_) {
+    bool seekable = ::lseek(0, 0, SEEK_CUR) != -1;
+    stdinKeys_ = std::make_unique<KeyDecoder>(
+        StandardInput(), KeyDecoder::kEscapeWait,
+        seekable ? KeyDecoder::Reading::kBlocks : KeyDecoder::Reading::kByteAtATime);
+  }
   return stdinKeys_->Next();
 }
 

@@ -75,17 +75,30 @@ TEST(InputWithoutTerminal, SequencesSplitAcrossReads) {
 
 TEST(InputWithoutTerminal, AnOverlongSequenceIsDroppedAndWhatFollowsAreKeys) {
   // Three million parameter bytes after ESC [, then "x" (a final byte):
-  // the sequence ends at its limit, the bytes after it are keys.  (The
-  // writers see a broken pipe when the program has its key: not reported.)
+  // the sequence ends at its limit, the bytes after it are keys.
+  TempDir dir;
+  std::string sequence = dir.path() + "/sequence";
   RunOptions o;
   o.program = "/bin/sh";
-  std::string sequence = "{ printf '\\033['; head -c 3000000 /dev/zero | tr '\\000' 1; printf x; } 2>/dev/null";
   std::string vesk = "timeout 60 '" + VeskBinary() + "' -n";
-  o.args = {"-c", sequence + " | " + vesk + " 'K = GETKEY()'; " + sequence + " | " + vesk +
-                      " \"K = GETKEY('x')\""};
+  o.args = {"-c", "{ printf '\\033['; head -c 3000000 /dev/zero | tr '\\000' 1; printf x; } >'" +
+                      sequence + "'; " + vesk + " 'K = GETKEY()' <'" + sequence + "'; " + vesk +
+                      " \"K = GETKEY('x')\" <'" + sequence + "'"};
   RunResult r = RunVeskWith(o);
   EXPECT_EQ(r.out, "K=1\nK=x\n") << r.err;
   EXPECT_EQ(r.err, "");
+}
+
+// From a pipe each run takes only the keys it uses: the next run of the
+// script gets the rest.
+TEST(InputWithoutTerminal, KeysFromAPipeStayForTheNextRun) {
+  RunOptions o;
+  o.program = "/bin/sh";
+  std::string vesk = "'" + VeskBinary() + "' -n";
+  o.args = {"-c", "printf 'yn7\\r' | { " + vesk + " 'K = GETKEY()'; " + vesk +
+                      " 'L = GETKEY()'; " + vesk + " 'S = GETSTR(3)'; }"};
+  RunResult r = RunVeskWith(o);
+  EXPECT_EQ(r.out, "K=y\nL=n\nS=7\n") << r.err;
 }
 
 TEST(InputWithoutTerminal, TheEndOfKeysEndsTheRunWithAnError) {
