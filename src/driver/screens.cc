@@ -70,10 +70,10 @@ void ShowNotes(Messages& m) {
   out.WriteLine("      or \"B = FEXPAND('.')\".");
   out.WriteLine(Example(c, " \"X := SIN($Y) + $Z*COS($Y)\"", 32,
                         "# assign X the result of a formula"));
-  out.WriteLine(Example(c, " -n -f < default.set", 32, "# print the results of a file"));
+  out.WriteLine(Example(c, " -n -f < default.set", 32, "# print what the file would set"));
   out.WriteLine(Example(c, " -e -n 'X := BUFFERS gt 20'", 32, "# exit code 1, if it holds"));
   out.WriteLine(Example(c, " 'HERE = DIR'", 32, "# assign HERE the current directory"));
-  out.WriteLine(Example(c, " -f", 6, "# read statements from a pipe",
+  out.WriteLine(Example(c, " -n -f", 6, "# print the results of a pipe",
                         "   printf 'A = 1\\nB = 2\\n' | "));
   m.Terminate(1);
 }
