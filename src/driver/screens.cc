@@ -54,7 +54,7 @@ void ShowNotes(Messages& m) {
   out.WriteLine("Notes:");
   out.WriteLine("   " + n + " is a powerful tool for shell scripts and batch files. Sourced into a");
   out.WriteLine("   shell, vesk.sh (in the share/vesk directory of the installation) defines the");
-  out.WriteLine("   function " + c + ", which stores results in the shell's own variables. \"man vesk\"");
+  out.WriteLine("   function vesk, which stores results in the shell's own variables. \"man vesk\"");
   out.WriteLine("   describes each function. Please note that " + n + " does not accept combined");
   out.WriteLine("   options, ie. -en is not allowed. You must use -e -n instead. Give the");
   out.WriteLine("   statement in single quotes, so that the shell leaves * ? $ and quotes alone.");

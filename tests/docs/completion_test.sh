@@ -19,7 +19,8 @@ got=$(offer "'X = " | sed "s/^'X = //" | sort)
 [ "$(offer "'X = upc")" = "'X = UPCASE" ] || fail "bash: upc gives [$(offer "'X = upc")]"
 [ "$(offer "X=SUBST" | sort | tr '\n' ' ')" = "X=SUBST X=SUBSTALL X=SUBSTONE " ] ||
   fail "bash: SUBST gives [$(offer "X=SUBST")]"
-[ "$(offer -v | sort | tr '\n' ' ')" = "-v --version " ] || fail "bash: -v gives [$(offer -v)]"
+[ "$(offer -v)" = "-v" ] || fail "bash: -v gives [$(offer -v)]"
+[ "$(offer --v)" = "--version" ] || fail "bash: --v gives [$(offer --v)]"
 [ "$(offer "--he")" = "--help" ] || fail "bash: --he gives [$(offer --he)]"
 
 # zsh: the completion function parses, and the names it offers are the list.
