@@ -34,15 +34,16 @@ for shell in dash bash; do
       . "$1"
       set -e
       while IFS= read -r example; do
-        out=$(eval "$example" 2>&1 </dev/null) && rc=0 || rc=$?
+        eval "$example" >out 2>&1 </dev/null && rc=0 || rc=$?
+        out=$(cat out)
         printf "%s => %s [%s]\n" "$example" "$rc" "$out" >>log
         [ "$rc" -eq 0 ] || echo "exit $rc: $example"
         [ -z "$out" ] || case $example in *" -n "*) ;; *) echo "output: $example: $out" ;; esac
       done <examples
-      echo "BUF=$BUF A=$A B=$B X=$X HERE=$HERE"' "$shell" "$integration" 2>&1) ||
+      printf "%s\n" "BUF=$BUF A=$A B=$B X=$X HERE=$HERE"' "$shell" "$integration" 2>&1) ||
     fail "$shell: the examples end with $?"
   here="C:$(pwd -P | tr / '\\\\')"
-  want="BUF=15 A=1.507838 B=$here X=1.922075 HERE=$here"
+  want="BUF=15 A=1.507838 B=$(printf '%s' "$here" | tr a-z A-Z) X=1.922075 HERE=$here"
   [ "$got" = "$want" ] || { fail "$shell: got [$got], expected [$want]"; cat log; }
   rm -f log
 done
