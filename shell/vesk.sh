@@ -16,9 +16,10 @@
 # skips names that are not valid shell names with a warning.
 #
 # The program is VESK_PROGRAM when set; else the vesk installed with this
-# file (PREFIX/bin/vesk for PREFIX/share/vesk/vesk.sh, or build/vesk beside
-# the shell/ directory of a source tree), when the shell can tell where
-# this file is (bash and zsh can); else vesk on PATH.  VESK_ENVSIZE sets
+# file (its path is written in below at install time); else, when the shell
+# can tell where this file is (bash and zsh can), PREFIX/bin/vesk for
+# PREFIX/share/vesk/vesk.sh or build/vesk beside the shell/ directory of a
+# source tree; else vesk on PATH.  VESK_ENVSIZE sets
 # the size of the environment block.  See docs/shell.md.
 #
 # Every command word below is written with a backslash, so that aliases of
@@ -26,6 +27,10 @@
 # change what the function does.
 
 \unalias vesk _vesk_locate _vesk_search >/dev/null 2>&1 || \:
+
+# The program installed with this file: `cmake --install` writes its path
+# here, so that the installed file finds it in every shell.
+_vesk_installed=''
 
 # The directory of this file, made absolute now, since the working
 # directory may change before vesk is called.
@@ -74,6 +79,9 @@ _vesk_locate() {
         "$VESK_PROGRAM" >&2
       \return 1
     fi
+  elif \test -n "$_vesk_installed" && \test -f "$_vesk_installed" &&
+       \test -x "$_vesk_installed"; then
+    _vesk_program=$_vesk_installed
   elif \test -n "$_vesk_home" && \test -f "$_vesk_home/../../bin/vesk" &&
        \test -x "$_vesk_home/../../bin/vesk"; then
     _vesk_program=$_vesk_home/../../bin/vesk

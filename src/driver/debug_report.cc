@@ -43,6 +43,9 @@ bool PIPEDNFN(Session& s) {
 void DebugDump(Session& s, std::string_view optionString, const CommandLine& line,
                OptionScanner& scanner) {
   Messages& m = s.messages;
+  // A drive whose root cannot be used makes every file function on it
+  // answer "?" or a default: that is said in every run, not only here.
+  for (const std::string& warning : s.platform.SettingWarnings()) m.Warn(warning);
   if (!m.DebugLines()) return;
   scanner.ScanOptions(optionString, line, m);
   m.DebugLine("Debug: EXE = " + m.ProgramDirectory() + m.ProgramName());

@@ -42,30 +42,39 @@ void ShowUsage(Messages& m) {
 
 void ShowNotes(Messages& m) {
   const std::string& n = m.ProgramName();
+  // The examples are written as they are typed in a POSIX shell that has
+  // sourced the shell integration: the command in lower case.
+  std::string c = n;
+  for (char& ch : c) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+  }
   m.ShowBanner();
   Channel& out = m.Output();
   out.WriteLine("");
   out.WriteLine("Notes:");
-  out.WriteLine("   " + n + " is a powerful tool for batch files. Refer to the manual or the");
-  out.WriteLine("   quick reference for details about each function. Please note that " + n + ",");
-  out.WriteLine("   unlike the other KORVAN programs, does not accept combined options, ie.");
-  out.WriteLine("   -en is not allowed. You must use -e -n instead.");
+  out.WriteLine("   " + n + " is a powerful tool for shell scripts and batch files. Sourced into a");
+  out.WriteLine("   shell, vesk.sh (in the share/vesk directory of the installation) defines the");
+  out.WriteLine("   function vesk, which stores results in the shell's own variables. \"man vesk\"");
+  out.WriteLine("   describes each function. Please note that " + n + " does not accept combined");
+  out.WriteLine("   options, ie. -en is not allowed. You must use -e -n instead. Give the");
+  out.WriteLine("   statement in single quotes, so that the shell leaves * ? $ and quotes alone.");
+  out.WriteLine("   Exit codes: 0 (or the result with -e), 1 for these screens, 255 for errors.");
   out.WriteLine("");
   out.WriteLine("Examples:");
-  out.WriteLine("   " + n + " BUF = BUFFERS");
+  out.WriteLine("   " + c + " 'BUF = BUFFERS'");
   out.WriteLine("      Assigns the value of the BUFFERS directive in CONFIG.SYS to the shell");
-  out.WriteLine("      variable BUF. Use %BUF% to access the value in your batch file.");
-  out.WriteLine("   " + n + " /fDEFAULT.SET");
-  out.WriteLine("      Reads DEFAULT.SET and sets the environment variables appropriately. The");
-  out.WriteLine("      file is expected to contain lines like \"A := SIN(3*4-11)+COS(SIN(1))\"");
+  out.WriteLine("      variable BUF. Use $BUF to access the value in your script.");
+  out.WriteLine("   " + c + " -fdefault.set");
+  out.WriteLine("      Reads default.set and sets the variables appropriately. The file is");
+  out.WriteLine("      expected to contain lines like \"A := SIN(3*4-11)+COS(SIN(1))\"");
   out.WriteLine("      or \"B = FEXPAND('.')\".");
-  out.WriteLine(Example(n, " X:=SIN(%Y%)+%Z%*COS(%Y%)", 25,
-                        "/* assign X the result of a formula */"));
-  out.WriteLine(Example(n, " -n -f", 25, "/* read assignments from stdin */"));
-  out.WriteLine(Example(n, " -e -n X:=BUFFERS gt 20", 25,
-                        "/* ERRORLEVEL 1, if condition holds */"));
-  out.WriteLine(Example(n, " -p PWD=DIR", 25, "/* assign PWD the current directory */"));
-  out.WriteLine(Example(n, " -f", 16, "/* process TRAMUL's output */", "   TRAMUL | "));
+  out.WriteLine(Example(c, " \"X := SIN($Y) + $Z*COS($Y)\"", 32,
+                        "# assign X the result of a formula"));
+  out.WriteLine(Example(c, " -n -f < default.set", 32, "# print what the file would set"));
+  out.WriteLine(Example(c, " -e -n 'X := BUFFERS gt 20'", 32, "# exit code 1, if it holds"));
+  out.WriteLine(Example(c, " 'HERE = DIR'", 32, "# assign HERE the current directory"));
+  out.WriteLine(Example(c, " -n -f", 6, "# print the results of a pipe",
+                        "   printf 'A = 1\\nB = 2\\n' | "));
   m.Terminate(1);
 }
 

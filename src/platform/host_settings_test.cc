@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -98,7 +99,43 @@ TEST(HostSettings, DriveRootsAndLabels) {
   EXPECT_EQ(Notes(s),
             "VESK_DRIVE_E is not a directory: drive E: is not mapped\n"
             "VESK_DRIVE_F is not a directory: drive F: is not mapped\n");
+  // Each unusable root is also a warning of every run.
+  ASSERT_EQ(s.warnings.size(), 2u);
+  EXPECT_EQ(s.warnings[1], "VESK_DRIVE_F is not a directory: drive F: is not mapped");
   unlink(file.c_str());
+  rmdir(dir);
+}
+
+// A relative root is resolved against the working directory at start; an
+// empty one unmaps the drive without a warning.
+TEST(HostSettings, RelativeDriveRoots) {
+  char dir[] = "/tmp/vesk-relative-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string sub = std::string(dir) + "/sub";
+  ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(dir), 0);
+
+  struct Case {
+    std::string value;
+    std::string root;  // "" when unmapped
+    bool warned;
+  } cases[] = {
+      {"sub", sub, false},
+      {"./sub/", sub, false},
+      {"sub/..", dir, false},
+      {".", dir, false},
+      {"missing", "", true},
+      {"", "", false},
+  };
+  for (const Case& c : cases) {
+    HostSettings s = ReadFrom({"VESK_DRIVE_D=" + c.value});
+    EXPECT_EQ(s.drives.Root(4), c.root) << c.value;
+    EXPECT_EQ(s.warnings.size(), c.warned ? 1u : 0u) << c.value;
+  }
+  ASSERT_EQ(chdir(previous), 0);
+  rmdir(sub.c_str());
   rmdir(dir);
 }
 

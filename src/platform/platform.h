@@ -245,8 +245,15 @@ class Platform {
   // Lines for the -* start-up report about host settings that could not be
   // used and therefore count as absent.
   virtual std::vector<std::string> SettingNotes() { return {}; }
+  // Those of them that make the run answer differently from what the user
+  // asked for (a drive whose root is unusable): a warning in every run.
+  virtual std::vector<std::string> SettingWarnings() { return {}; }
   // The code page of texts, fixed for the run.
   virtual CodePage SystemCodePage() { return CodePage::k437; }
+
+  // The host path of the shell integration installed with this program
+  // (PREFIX/share/vesk/vesk.sh for PREFIX/bin/vesk); "" when there is none.
+  virtual std::string IntegrationScript() { return {}; }
 
   // --- memory and end -------------------------------------------------------
   virtual MemoryFigures FreeMemory() = 0;

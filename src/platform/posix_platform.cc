@@ -100,9 +100,21 @@ HostSettings HostSettings::Read(char** env) {
       if (s.envSize == 0 && !value.empty())
         s.notes.push_back("VESK_ENVSIZE is not a size from 1 to 65535: the default is used");
     } else if (int d = letterOf("VESK_DRIVE_"); d >= 0) {
-      if (!s.drives.MapHostDirectory(d + 1, value)) {
-        s.notes.push_back(std::string(name) + " is not a directory: drive " +
-                          static_cast<char>('A' + d) + ": is not mapped");
+      // A relative root is taken from the working directory at start, as
+      // every other program takes a relative path.
+      std::string root = value;
+      if (!root.empty() && root[0] != '/') {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd) != nullptr) root = std::string(cwd) + "/" + root;
+      }
+      if (!s.drives.MapHostDirectory(d + 1, root)) {
+        std::string note = std::string(name) + " is not a directory: drive " +
+                           static_cast<char>('A' + d) + ": is not mapped";
+        // Every file function on that drive would answer "?" or a DOS
+        // default without a word: an unusable root is worth a warning.
+        // An empty value unmaps the drive on purpose.
+        if (!value.empty()) s.warnings.push_back(note);
+        s.notes.push_back(std::move(note));
       }
     } else if (int l = letterOf("VESK_LABEL_"); l >= 0) {
       s.labels[l] = value.substr(0, 11);
@@ -277,6 +289,22 @@ void PosixPlatform::WriteOutput(std::string_view text) {
 
 void PosixPlatform::WriteScreen(std::string_view text) {
   if (!terminal_.Write(text)) WriteAll(2, text);
+}
+
+std::string PosixPlatform::IntegrationScript() {
+  char buffer[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  std::string directory(buffer, static_cast<size_t>(n));
+  directory.resize(directory.find_last_of('/') + 1);
+  std::string candidate = directory + "../share/vesk/vesk.sh";
+  struct stat st;
+  if (::stat(candidate.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  char* resolved = ::realpath(candidate.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string path(resolved);
+  std::free(resolved);
+  return path;
 }
 
 MemoryFigures PosixPlatform::FreeMemory() {

@@ -38,6 +38,7 @@ struct HostSettings {
   // code page 437 for anything else.
   CodePage codePage = CodePage::k437;
   std::vector<std::string> notes;          // settings that could not be used
+  std::vector<std::string> warnings;       // those worth a warning in every run
 
   // Reads the settings from the environment `env` (a null-terminated array
   // of "NAME=value").
@@ -92,7 +93,9 @@ class PosixPlatform : public Platform {
   void DrawText(std::string_view text) override;
   bool ScreenSize(int* rows, int* columns) override;
   std::vector<std::string> SettingNotes() override { return settings_.notes; }
+  std::vector<std::string> SettingWarnings() override { return settings_.warnings; }
   CodePage SystemCodePage() override { return settings_.codePage; }
+  std::string IntegrationScript() override;
   MemoryFigures FreeMemory() override;
   [[noreturn]] void Exit(int code) override;
 

@@ -16,10 +16,16 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
-for f in bin/vesk share/man/man1/vesk.1 share/vesk/vesk.sh; do
+for f in bin/vesk share/man/man1/vesk.1 share/vesk/vesk.sh \
+         share/bash-completion/completions/vesk share/zsh/site-functions/_vesk; do
   test -f "$prefix/$f" || fail "$f is not installed"
 done
 test -x "$prefix/bin/vesk" || fail "bin/vesk is not executable"
+# Installed without its debug information (the build tree keeps it).
+if command -v readelf >/dev/null 2>&1; then
+  readelf -S "$prefix/bin/vesk" | grep -q '\.debug_' && fail "bin/vesk is not stripped"
+  readelf -S "$1" | grep -q '\.debug_info' || echo "note: the build tree's vesk has no debug information"
+fi
 
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
@@ -41,6 +47,28 @@ for want in "NAME" "SYNOPSIS" "ENVIRONMENT" "VESK_SHELL_FD" "WDAYNAME" "EXIT STA
     *) fail "the rendered page lacks $want" ;;
   esac
 done
+
+# The installed integration, sourced by its installed path, finds its
+# program with the prefix not on PATH, in every shell.
+for shell in dash bash "busybox ash"; do
+  set -- $shell
+  if ! command -v "$1" >/dev/null 2>&1; then
+    fail "$shell is not installed"
+    continue
+  fi
+  got=$(env -i PATH=/usr/bin:/bin HOME="$work" $shell -c \
+    '. "$1/share/vesk/vesk.sh"; vesk "X = 1 + 2"; [ "$X" = 3 ] && echo set' \
+    "$shell" "$prefix" 2>&1) || true
+  [ "$got" = "set" ] || fail "$shell, prefix not on PATH: vesk.sh did not set X: [$got]"
+done
+
+# Without a master environment, the hint names the installed vesk.sh.
+# (The hint is wrapped at 79 columns: its lines are joined first.)
+got=$(run vesk 'X = 1' 2>&1 | tr '\n' ' ' | tr -s ' ') || true
+case $got in
+  *"source $(cd "$prefix/share/vesk" && pwd -P)/vesk.sh or set VESK_MASTER"*) ;;
+  *) fail "the hint does not name the installed vesk.sh: [$got]" ;;
+esac
 
 # The installed integration, sourced by its installed path.
 for shell in dash bash; do
