@@ -33,6 +33,10 @@ bool Qualifies(uint8_t entryAttributes, uint8_t searchAttributes) {
   return (entryAttributes & kSelective & ~searchAttributes) == 0;
 }
 
+// Listings kept for a run hold at most this many names in all; beyond it
+// they are dropped and made again as needed.
+constexpr size_t kMaxListedNames = 1000000;
+
 DirEntry MakeEntry(std::string_view name, const HostNode& node) {
   DirEntry e;
   e.attributes = AttributesOf(name, node);
@@ -62,6 +66,11 @@ struct DriveTree::Resolved {
   std::string directoryName;  // host name of `directory`, "" at the root
   std::string name;           // last component as given; "" names `directory`
   bool trailingSeparator = false;  // "" because the path ends in "\"
+  // The last component was "." or "..": the entry of that name in the
+  // directory before it, which `directory` (with `parent` and
+  // `directoryName`) is where the entry leads.  A root has no such entries.
+  bool dotEntry = false;
+  bool dotEntryInRoot = false;
 };
 
 int DriveTree::Resolve(std::string_view dosPath, Resolved* r) {
@@ -86,12 +95,17 @@ int DriveTree::Resolve(std::string_view dosPath, Resolved* r) {
   std::vector<std::string> components = ApplyDosPath(current, directoryPart);
   r->trailingSeparator = name.empty() && !directoryPart.empty();
   if (name == "." || name == "..") {
-    if (name == ".." && !components.empty()) components.pop_back();
-    name = {};
+    r->dotEntry = true;
+    r->dotEntryInRoot = components.empty();
+  } else {
+    r->name = std::string(name);
   }
-  r->name = std::string(name);
 
+  // The directory before the last component must exist even when a last
+  // ".." leaves it again, so the walk goes all the way and keeps what the
+  // ".." steps back to.
   r->directory = r->root;
+  std::string grandparent, parentName;
   for (const std::string& component : components) {
     if (HasWildcards(component)) return kDosPathNotFound;
     std::string hostName;
@@ -99,9 +113,16 @@ int DriveTree::Resolve(std::string_view dosPath, Resolved* r) {
     int code = LookUp(r->directory, component, &hostName, &node);
     if (code == kDosAccessDenied) return code;
     if (code != kDosOk || node.kind != HostNode::Kind::kDirectory) return kDosPathNotFound;
+    grandparent = std::move(r->parent);
+    parentName = std::move(r->directoryName);
     r->parent = r->directory;
     r->directory = JoinHostPath(r->directory, hostName);
-    r->directoryName = hostName;
+    r->directoryName = std::move(hostName);
+  }
+  if (name == ".." && !components.empty()) {
+    r->directory = std::move(r->parent);
+    r->directoryName = std::move(parentName);
+    r->parent = std::move(grandparent);
   }
   return kDosOk;
 }
@@ -115,17 +136,55 @@ int DriveTree::LookUp(const std::string& directory, std::string_view name,
     return kDosOk;
   }
   if (code == kDosAccessDenied) return code;
-  std::vector<std::string> names;
-  if (List(directory, &names) != kDosOk) return kDosFileNotFound;
-  std::sort(names.begin(), names.end());
-  for (const std::string& candidate : names) {
-    if (candidate == name || !SameNameIgnoringCase(candidate, name)) continue;
-    if (Stat(JoinHostPath(directory, candidate), node) == kDosOk) {
-      *hostName = candidate;
-      return kDosOk;
-    }
+  const std::vector<std::string>* names;
+  if (Names(directory, &names) != kDosOk) return kDosFileNotFound;
+  // The least name in byte order that equals `name` but for case and
+  // exists (a dangling link does not), in one pass: only names that would
+  // come first are asked about.
+  const std::string* found = nullptr;
+  for (const std::string& candidate : *names) {
+    if (!SameNameIgnoringCase(candidate, name) || candidate == name) continue;
+    if (found != nullptr && !(candidate < *found)) continue;
+    HostNode candidateNode;
+    if (Stat(JoinHostPath(directory, candidate), &candidateNode) != kDosOk) continue;
+    found = &candidate;
+    *node = candidateNode;
   }
-  return kDosFileNotFound;
+  if (found == nullptr) return kDosFileNotFound;
+  *hostName = *found;
+  return kDosOk;
+}
+
+int DriveTree::Names(const std::string& directory, const std::vector<std::string>** names) {
+  HostNode node;
+  if (Stat(directory, &node) != kDosOk) node.version = 0;
+  auto it = listings_.find(directory);
+  if (it != listings_.end() && node.version != 0 && it->second.version == node.version) {
+    *names = &it->second.names;
+    return kDosOk;
+  }
+  std::vector<std::string> fresh;
+  int code = List(directory, &fresh);
+  if (it != listings_.end()) {
+    listedNames_ -= it->second.names.size();
+    listings_.erase(it);
+  }
+  if (code != kDosOk) return code;
+  if (node.version == 0) {
+    unsettled_ = std::move(fresh);  // answers this question only
+    *names = &unsettled_;
+    return kDosOk;
+  }
+  if (listedNames_ + fresh.size() > kMaxListedNames) {
+    listings_.clear();
+    listedNames_ = 0;
+  }
+  listedNames_ += fresh.size();
+  Listing& listing = listings_[directory];
+  listing.version = node.version;
+  listing.names = std::move(fresh);
+  *names = &listing.names;
+  return kDosOk;
 }
 
 std::string DriveTree::LabelEntryName(std::string_view label) {
@@ -139,7 +198,7 @@ bool DriveTree::LabelEntry(int drive, std::string_view pattern, const std::strin
   const std::string& label = labels_[drive - 1];
   if (label.empty()) return false;
   std::string name = LabelEntryName(label);
-  if (HasWildcards(pattern) ? !MatchesDosPattern(pattern, name)
+  if (HasWildcards(pattern) ? !MatchesDosPattern(pattern, name, codePage_)
                             : !SameNameIgnoringCase(pattern, name))
     return false;
   HostNode node;
@@ -179,17 +238,30 @@ int DriveTree::Search(const Resolved& r, std::string_view pattern, uint8_t attri
 
   // DOS lists "." and ".." first in every directory but a root.
   if (!atRoot) {
-    if (MatchesDosPattern(pattern, ".") && offer(".", r.directory)) return kDosOk;
-    if (MatchesDosPattern(pattern, "..") && offer("..", r.parent)) return kDosOk;
+    if (MatchesDosPattern(pattern, ".", codePage_) && offer(".", r.directory)) return kDosOk;
+    if (MatchesDosPattern(pattern, "..", codePage_) && offer("..", r.parent)) return kDosOk;
   }
-  std::vector<std::string> names;
-  int code = List(r.directory, &names);
+  const std::vector<std::string>* names;
+  int code = Names(r.directory, &names);
   if (code != kDosOk) return code;
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    if (HasControlBytes(name) || !MatchesDosPattern(pattern, name)) continue;
+  auto matches = [&](const std::string& name) {
+    return !HasControlBytes(name) && MatchesDosPattern(pattern, name, codePage_);
+  };
+  // The first match in name order is the least matching name, found in one
+  // pass.  Only when that one does not qualify (a dangling link, or an
+  // attribute the search leaves out) are the matches sorted and offered in
+  // turn.
+  const std::string* first = nullptr;
+  for (const std::string& name : *names)
+    if ((first == nullptr || name < *first) && matches(name)) first = &name;
+  if (first == nullptr) return kDosFileNotFound;
+  if (offer(*first, JoinHostPath(r.directory, *first))) return kDosOk;
+  std::vector<std::string_view> all;
+  for (const std::string& name : *names)
+    if (name != *first && matches(name)) all.push_back(name);
+  std::sort(all.begin(), all.end());
+  for (std::string_view name : all)
     if (offer(name, JoinHostPath(r.directory, name))) return kDosOk;
-  }
   return kDosFileNotFound;
 }
 
@@ -198,9 +270,12 @@ int DriveTree::FindFirst(std::string_view pattern, uint8_t attributes, DirEntry*
   int code = Resolve(pattern, &r);
   if (code != kDosOk) return code;
   if (!r.name.empty()) return Search(r, r.name, attributes, entry);
-  // The path names a directory itself: "X\." gives that directory's entry,
-  // a root has none, and a path ending in "\" names no entry.
-  if (r.trailingSeparator || r.directory == r.root) return kDosFileNotFound;
+  // "X\." and "X\.." are entries of X (a root has neither) with the
+  // attributes of the entry of the directory they lead to; for a root,
+  // which has no entry, its own.  Any other path ending in "\" names no
+  // entry, nor does a root.
+  if (r.dotEntry ? r.dotEntryInRoot : r.trailingSeparator || r.directory == r.root)
+    return kDosFileNotFound;
   HostNode node;
   if (Stat(r.directory, &node) != kDosOk) return kDosFileNotFound;
   DirEntry e = MakeEntry(r.directoryName, node);
@@ -235,7 +310,16 @@ int DriveTree::TryOpen(std::string_view path, bool readWrite) {
   if (HasWildcards(r.name)) return kDosFileNotFound;
   std::string hostName;
   HostNode node;
-  code = LookUp(r.directory, r.name, &hostName, &node);
+  if (readWrite) {
+    // The test of a name for a new file: the name is taken if the host has
+    // it exactly, since a file made under it would be that one; a name
+    // that differs only in case is another file here.
+    if (HasControlBytes(r.name)) return kDosFileNotFound;
+    hostName = r.name;
+    code = Stat(JoinHostPath(r.directory, hostName), &node);
+  } else {
+    code = LookUp(r.directory, r.name, &hostName, &node);
+  }
   if (code != kDosOk) return code;
   switch (node.kind) {
     case HostNode::Kind::kFile:
