@@ -27,6 +27,10 @@ while [ "$i" -lt 50 ]; do
   echo "X$i = FILESIZE('nothere$i') + ISDIR('NOTHERE$i')"
   i=$((i + 1))
 done >"$work/misses.vsk"
+# A directory changed within the last second is listed afresh on every
+# question (its change time could not yet tell a further change); the
+# figures are those of a directory at rest.
+sleep 2
 
 # Seconds of the best of three runs of the program in the big directory.
 best() {
@@ -52,4 +56,4 @@ for statement in \
     "X = UNIQUE('.')"; do
   printf '%-44s %8s\n' "$statement" "$(best -n "$statement")"
 done
-printf '%-44s %8s\n' "-f of 50 statements, 100 misses" "$(best -n -f "$work/misses.vsk")"
+printf '%-44s %8s\n' "-f of 50 statements, 100 misses" "$(best -n "-f$work/misses.vsk")"

@@ -136,8 +136,13 @@ int DriveTree::LookUp(const std::string& directory, std::string_view name,
     return kDosOk;
   }
   if (code == kDosAccessDenied) return code;
-  const std::vector<std::string>* names;
-  if (Names(directory, &names) != kDosOk) return kDosFileNotFound;
+  HostNode directoryNode;
+  if (Stat(directory, &directoryNode) != kDosOk) return kDosFileNotFound;
+  const std::vector<std::string>* names = KeptListing(directory, directoryNode.version);
+  if (names == nullptr && FewVariants(name, directoryNode.size))
+    return LookUpVariants(directory, name, hostName, node);
+  if (names == nullptr && Names(directory, directoryNode.version, &names) != kDosOk)
+    return kDosFileNotFound;
   // The least name in byte order that equals `name` but for case and
   // exists (a dangling link does not), in one pass: only names that would
   // come first are asked about.
@@ -155,22 +160,62 @@ int DriveTree::LookUp(const std::string& directory, std::string_view name,
   return kDosOk;
 }
 
-int DriveTree::Names(const std::string& directory, const std::vector<std::string>** names) {
-  HostNode node;
-  if (Stat(directory, &node) != kDosOk) node.version = 0;
-  auto it = listings_.find(directory);
-  if (it != listings_.end() && node.version != 0 && it->second.version == node.version) {
-    *names = &it->second.names;
-    return kDosOk;
+// A name of L letters has 2^L - 1 other spellings.  Asking for each costs
+// a few times what listing one entry does; a directory's size in bytes
+// tells roughly how many entries it has (some 30 bytes each on common
+// file systems, 0 in the test tree, which therefore always lists).
+bool DriveTree::FewVariants(std::string_view name, uint64_t directorySize) {
+  constexpr int kMaxLetters = 12;
+  int letters = 0;
+  for (char c : name)
+    if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && ++letters > kMaxLetters) return false;
+  return (uint64_t{8} << letters) < directorySize / 32;
+}
+
+// Capitals sort before small letters, so counting up with a set bit for a
+// small letter, the first letter in the highest bit, goes through the
+// spellings in name order: the first that exists is the one listing would
+// find.
+int DriveTree::LookUpVariants(const std::string& directory, std::string_view name,
+                              std::string* hostName, HostNode* node) {
+  std::string variant(name);
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < variant.size(); ++i)
+    if ((variant[i] | 0x20) >= 'a' && (variant[i] | 0x20) <= 'z') letters.push_back(i);
+  const uint32_t count = uint32_t{1} << letters.size();
+  for (uint32_t spelling = 0; spelling < count; ++spelling) {
+    for (size_t k = 0; k < letters.size(); ++k) {
+      bool small = (spelling >> (letters.size() - 1 - k)) & 1;
+      char& c = variant[letters[k]];
+      c = static_cast<char>(small ? (c | 0x20) : (c & ~0x20));
+    }
+    if (variant == name) continue;
+    if (Stat(JoinHostPath(directory, variant), node) == kDosOk) {
+      *hostName = variant;
+      return kDosOk;
+    }
   }
+  return kDosFileNotFound;
+}
+
+const std::vector<std::string>* DriveTree::KeptListing(const std::string& directory,
+                                                       uint64_t version) {
+  auto it = listings_.find(directory);
+  if (it == listings_.end() || version == 0 || it->second.version != version) return nullptr;
+  return &it->second.names;
+}
+
+int DriveTree::Names(const std::string& directory, uint64_t version,
+                     const std::vector<std::string>** names) {
+  if ((*names = KeptListing(directory, version)) != nullptr) return kDosOk;
   std::vector<std::string> fresh;
   int code = List(directory, &fresh);
-  if (it != listings_.end()) {
+  if (auto it = listings_.find(directory); it != listings_.end()) {
     listedNames_ -= it->second.names.size();
     listings_.erase(it);
   }
   if (code != kDosOk) return code;
-  if (node.version == 0) {
+  if (version == 0) {
     unsettled_ = std::move(fresh);  // answers this question only
     *names = &unsettled_;
     return kDosOk;
@@ -181,7 +226,7 @@ int DriveTree::Names(const std::string& directory, const std::vector<std::string
   }
   listedNames_ += fresh.size();
   Listing& listing = listings_[directory];
-  listing.version = node.version;
+  listing.version = version;
   listing.names = std::move(fresh);
   *names = &listing.names;
   return kDosOk;
@@ -241,8 +286,10 @@ int DriveTree::Search(const Resolved& r, std::string_view pattern, uint8_t attri
     if (MatchesDosPattern(pattern, ".", codePage_) && offer(".", r.directory)) return kDosOk;
     if (MatchesDosPattern(pattern, "..", codePage_) && offer("..", r.parent)) return kDosOk;
   }
+  HostNode directoryNode;
+  if (Stat(r.directory, &directoryNode) != kDosOk) directoryNode.version = 0;
   const std::vector<std::string>* names;
-  int code = Names(r.directory, &names);
+  int code = Names(r.directory, directoryNode.version, &names);
   if (code != kDosOk) return code;
   auto matches = [&](const std::string& name) {
     return !HasControlBytes(name) && MatchesDosPattern(pattern, name, codePage_);

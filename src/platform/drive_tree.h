@@ -23,7 +23,9 @@
 // pattern has wildcards, and a listing is kept for the run and used again
 // for as long as the directory's entries stay as they were (its metadata
 // tells); nothing is sorted but the few names that match.  A directory of
-// a hundred thousand entries is thus listed once, not on every question.
+// a hundred thousand entries is thus listed once, not on every question,
+// and not at all for a name of few letters: its other spellings are
+// asked for one by one.
 //
 // Every operation answers a DOS error code: 0 success, 2 file not found,
 // 3 path not found, 5 access denied, 15 invalid drive.
@@ -111,10 +113,19 @@ class DriveTree {
   int Resolve(std::string_view dosPath, Resolved* r);
   int LookUp(const std::string& directory, std::string_view name,
              std::string* hostName, HostNode* node);
-  // The names in a host directory, from the kept listing while the
-  // directory is unchanged, else listed afresh.  *names stays valid until
-  // the next call.
-  int Names(const std::string& directory, const std::vector<std::string>** names);
+  // Whether trying every other spelling of a name (in case) costs less
+  // than listing a directory of that size, and trying them in name order.
+  static bool FewVariants(std::string_view name, uint64_t directorySize);
+  int LookUpVariants(const std::string& directory, std::string_view name,
+                     std::string* hostName, HostNode* node);
+  // The listing kept of a directory at `version`, else null.
+  const std::vector<std::string>* KeptListing(const std::string& directory,
+                                              uint64_t version);
+  // The names in a host directory at `version`, from the kept listing, else
+  // listed afresh (and kept unless the version is 0).  *names stays valid
+  // until the next call.
+  int Names(const std::string& directory, uint64_t version,
+            const std::vector<std::string>** names);
   int Search(const Resolved& r, std::string_view pattern, uint8_t attributes,
              DirEntry* entry);
   bool LabelEntry(int drive, std::string_view pattern, const std::string& root,

@@ -138,6 +138,41 @@ TEST_F(DriveTreeTest, FirstMatchInNameOrderWithoutSortingTheDirectory) {
   EXPECT_EQ(tree.TryOpen("Letter.TXT", true), kDosOk);
 }
 
+// In a large directory the other spellings of a short name are asked for
+// in name order instead of listing it; the answers are the same.
+TEST_F(DriveTreeTest, LargeDirectoriesAreAskedForEachSpellingOfAShortName) {
+  tree.AddLink("C:\\Work\\LETTER.txt", "C:\\nowhere");  // first, but dangling
+  tree.AddFile("C:\\Work\\lETTER.TXT", "third");
+  tree.nodes["/C/Work"].info.size = 1 << 22;  // as if of some 130,000 entries
+  struct Case {
+    const char* path;
+    int code;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"LeTTeR.tXt", kDosOk, "Letter.TXT"},
+      {"letter.TXT", kDosOk, "Letter.TXT"},
+      {"letter.txt", kDosOk, "letter.txt"},
+      {"B.DAT", kDosOk, "b.dat"},
+      {"SUB", kDosOk, "Sub"},
+      {"NOTHING.TXT", kDosFileNotFound, ""},
+      {"DANGLING", kDosFileNotFound, ""},
+  };
+  for (const Case& c : cases) {
+    DirEntry e;
+    EXPECT_EQ(tree.FindFirst(c.path, 0x3F, &e), c.code) << c.path;
+    if (c.code == kDosOk) {
+      EXPECT_EQ(e.name, c.name) << c.path;
+    }
+  }
+  EXPECT_EQ(tree.listCalls, 0);
+  // A name of many letters lists, once.
+  DirEntry e;
+  EXPECT_EQ(tree.FindFirst("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0x3F, &e), kDosFileNotFound);
+  EXPECT_EQ(tree.FindFirst("ABCDEFGHIJKLMNOPQRSTUVWXYZA", 0x3F, &e), kDosFileNotFound);
+  EXPECT_EQ(tree.listCalls, 1);
+}
+
 // A last "." or ".." is an entry of the directory before it, which must
 // exist and must not be a root.
 TEST_F(DriveTreeTest, DotEntriesLieInTheDirectoryBeforeThem) {
