@@ -39,6 +39,7 @@ bool SameChar(std::string_view pattern, size_t p, std::string_view name, size_t 
 // time, so "?" and "*" never end inside a character of the name, and a
 // literal character matches only the same whole character.
 bool MatchField(std::string_view pattern, std::string_view name, CodePage cp) {
+  if (pattern == "*") return true;  // the commonest field, at no cost
   size_t p = 0, n = 0;
   size_t starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
@@ -127,8 +128,10 @@ bool MatchesDosPattern(std::string_view pattern, std::string_view name, CodePage
   std::string_view patternBase, patternExtension, nameBase, nameExtension;
   SplitAtLastDot(pattern, &patternBase, &patternExtension);
   SplitAtLastDot(name, &nameBase, &nameExtension);
-  return MatchField(patternBase, nameBase, cp) &&
-         MatchField(patternExtension, nameExtension, cp);
+  // The extension first: it is short, and where a pattern names one it
+  // tells most names apart at once.
+  return MatchField(patternExtension, nameExtension, cp) &&
+         MatchField(patternBase, nameBase, cp);
 }
 
 }  // namespace vesk

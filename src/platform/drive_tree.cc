@@ -292,7 +292,7 @@ int DriveTree::Search(const Resolved& r, std::string_view pattern, uint8_t attri
   int code = Names(r.directory, directoryNode.version, &names);
   if (code != kDosOk) return code;
   auto matches = [&](const std::string& name) {
-    return !HasControlBytes(name) && MatchesDosPattern(pattern, name, codePage_);
+    return MatchesDosPattern(pattern, name, codePage_) && !HasControlBytes(name);
   };
   // The first match in name order is the least matching name, found in one
   // pass.  Only when that one does not qualify (a dangling link, or an
