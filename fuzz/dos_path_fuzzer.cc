@@ -4,7 +4,8 @@
 // Input: a path and a name separated by the byte 0x1F.  Invariants: the
 // four pieces of a path put together give the path again; an applied path
 // has no empty, "." or ".." component; a name matches the pattern "*.*",
-// itself (when it has no wildcard) and any case change of itself.
+// itself (when it has no wildcard) and any case change of itself, in both
+// code pages.
 #include "fuzz/fuzz_support.h"
 #include "platform/dos_path.h"
 
@@ -29,17 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char c : component) fuzz::Expect(!IsDosSeparator(c), "a component holds no separator");
   }
 
-  if (name.find('\0') == std::string_view::npos) {
-    fuzz::Expect(MatchesDosPattern("*.*", name), "*.* matches every name");
-    if (!HasWildcards(name)) {
-      fuzz::Expect(MatchesDosPattern(name, name), "a name matches itself");
-      std::string capitals(name);
-      for (char& c : capitals)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      fuzz::Expect(MatchesDosPattern(capitals, name), "a name matches its capitals");
+  for (CodePage cp : {CodePage::k437, CodePage::kUtf8}) {
+    if (name.find('\0') == std::string_view::npos) {
+      fuzz::Expect(MatchesDosPattern("*.*", name, cp), "*.* matches every name");
+      if (!HasWildcards(name)) {
+        fuzz::Expect(MatchesDosPattern(name, name, cp), "a name matches itself");
+        std::string capitals(name);
+        for (char& c : capitals)
+          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        fuzz::Expect(MatchesDosPattern(capitals, name, cp), "a name matches its capitals");
+      }
     }
+    MatchesDosPattern(path, name, cp);
   }
   fuzz::Expect(SameNameIgnoringCase(name, name), "a name is itself");
-  MatchesDosPattern(path, name);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/dos_stamp.h"
 #include "platform/platform.h"
 #include "values/calendar.h"
+#include "values/charset.h"
 #include "values/text.h"
 #include "values/value.h"
 
@@ -24,10 +25,12 @@ namespace vesk {
 
 namespace {
 
+// Limits in characters of the code page.
 constexpr size_t kDirectoryPieceLimit = 67;
 constexpr size_t kNamePieceLimit = 8;
 constexpr size_t kExtensionPieceLimit = 4;
 constexpr size_t kPathArgumentLimit = 79;  // ISDIR and UNIQUE
+constexpr size_t kTemporaryNameLength = 12;  // DDDDDDDD.TMP
 constexpr int kUniqueAttempts = 10;
 constexpr uint8_t kEveryAttribute = 0x3F;
 
@@ -187,25 +190,30 @@ std::string FileEntry(Session& s, int code) {
 // A file name's three pieces: the directory piece up to and including the
 // last "\", "/" or ":" (at most 67 characters), the name piece up to the
 // first "." after it (at most 8), the extension piece from that "." (at
-// most 4).  A cut piece keeps its first characters; the next piece still
-// starts where the whole piece ended.
+// most 4).  A cut piece keeps its first characters, cut on a character
+// boundary; the next piece still starts where the whole piece ended.
 struct FileNamePieces {
   std::string directory;
   std::string name;
   std::string extension;
 };
 
-FileNamePieces SplitFileName(std::string_view text) {
+FileNamePieces SplitFileName(std::string_view text, CodePage cp) {
+  // The separators and "." are ASCII, which is never part of a longer
+  // UTF-8 character: the pieces themselves end on character boundaries.
   size_t last = text.find_last_of("\\/:");
   size_t nameStart = last == std::string_view::npos ? 0 : last + 1;
+  std::string_view directory = text.substr(0, nameStart);
   std::string_view file = text.substr(nameStart);
   size_t dot = file.find('.');
   if (dot == std::string_view::npos) dot = file.size();
-  FileNamePieces p;
-  p.directory = std::string(text.substr(0, std::min(nameStart, kDirectoryPieceLimit)));
-  p.name = std::string(file.substr(0, std::min(dot, kNamePieceLimit)));
-  p.extension = std::string(file.substr(dot, kExtensionPieceLimit));
-  return p;
+  std::string_view name = file.substr(0, dot);
+  std::string_view extension = file.substr(dot);
+  auto first = [cp](std::string_view piece, size_t limit) {
+    return std::string(piece.substr(0, CharOffset(piece, limit, cp)));
+  };
+  return FileNamePieces{first(directory, kDirectoryPieceLimit), first(name, kNamePieceLimit),
+                        first(extension, kExtensionPieceLimit)};
 }
 
 // The innermost directory named in a directory piece: "UTIL" of
@@ -227,7 +235,7 @@ std::string NamePiece(Session& s, int code) {
   } else if (!CurrentDirectoryText(s.platform, 0, &name)) {
     return "?";
   }
-  FileNamePieces p = SplitFileName(name);
+  FileNamePieces p = SplitFileName(name, s.codePage);
   switch (code) {
     case kFilepath: case kFpath: return p.directory;
     case kFilename: case kFname: return p.name;
@@ -247,7 +255,8 @@ std::string NamePiece(Session& s, int code) {
 // the user may not read and sockets, so a refusal counts only when the
 // path has the directory attribute.
 std::string IsDir(Session& s) {
-  std::string path(s.argFromEnd[0].text.substr(0, kPathArgumentLimit));
+  std::string_view argument = s.argFromEnd[0].text;
+  std::string path(argument.substr(0, CharOffset(argument, kPathArgumentLimit, s.codePage)));
   if (path.size() == 2 && path[1] == ':') path += '.';
   constexpr CharSet kBlankAndTab = " \t";
   path = std::string(TrimRightChars(TrimLeftChars(path, kBlankAndTab), kBlankAndTab));
@@ -266,19 +275,23 @@ std::string IsDir(Session& s) {
 // (seeding again within the same hundredth of a second would only repeat
 // the name just refused).  A name is free when the open test finds no
 // file; any error but "not found" ends the search.  Nothing is created.
+// The answer is a name that was tested: a directory that leaves no room
+// for a whole name within 79 characters answers "?".
 std::string Unique(Session& s) {
   std::string directory;
   if (s.arguments.Count() > 0) {
-    directory = s.argFromEnd[0].text.substr(0, kPathArgumentLimit);
+    std::string_view argument = s.argFromEnd[0].text;
+    directory = argument.substr(0, CharOffset(argument, kPathArgumentLimit, s.codePage));
     if (!IsDosSeparator(directory.back())) directory += '\\';
   }
   SeedRandomFromClock(s);
+  if (CharCount(directory, s.codePage) + kTemporaryNameLength > kPathArgumentLimit) return "?";
   for (int attempt = 0; attempt < kUniqueAttempts; ++attempt) {
     std::string name;
     for (int i = 0; i < 8; ++i) name += static_cast<char>('0' + RandomBelow(NextRandom(s), 9));
     name += ".TMP";
     int code = s.platform.TryOpen(directory + name, true);
-    if (code == kDosFileNotFound) return (directory + name).substr(0, kPathArgumentLimit);
+    if (code == kDosFileNotFound) return directory + name;
     if (code != kDosOk) return "?";
   }
   return "?";

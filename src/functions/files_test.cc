@@ -158,6 +158,60 @@ TEST_F(FileFunctions, NamePieces) {
   RunCallTable(s, {{"FILEPATH", {}, "C:\\Work\\"}, {"FILEDIR", {}, "Work"}});
 }
 
+// Under UTF-8 the pieces count characters and are cut between them; code
+// page 437 counts bytes.
+TEST_F(FileFunctions, NamePiecesCountCharactersOfTheCodePage) {
+  const std::string ae = "\xc3\xa4", oe = "\xc3\xb6", ue = "\xc3\xbc";
+  const std::string longName = "a" + ae + oe + ue + ae + oe + ue + ae + "x.txt";
+  std::string longDirectory;
+  for (int i = 0; i < 70; ++i) longDirectory += ae;
+  RunCallTable(s, {
+      {"FILENAME", {longName}, "a" + ae + oe + ue + "\xc3"},
+      {"FILEEXT", {"x." + ae + oe + ue + ae}, "." + ae + "\xc3"},
+      {"FILEPATH", {longDirectory + "\\X"}, longDirectory.substr(0, 67)},
+  });
+  s.codePage = CodePage::kUtf8;
+  RunCallTable(s, {
+      {"FILENAME", {longName}, "a" + ae + oe + ue + ae + oe + ue + ae},
+      {"FNAMEX", {longName}, "a" + ae + oe + ue + ae + oe + ue + ae + ".txt"},
+      {"FILEEXT", {"x." + ae + oe + ue + ae}, "." + ae + oe + ue},
+      {"FEXT", {"x.\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"},
+       ".\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"},
+      {"FILEPATH", {longDirectory + "\\X"}, longDirectory.substr(0, 134)},
+      {"FILENAME", {"\xc3" + ae + ae + ae + ae + ae + ae + ae + ae},  // a stray byte
+       "\xc3" + ae + ae + ae + ae + ae + ae + ae},
+  });
+}
+
+// The directory before a last "." or ".." must exist; its ".." entry has
+// the attributes of the directory it leads to, its "." those of itself.
+// A root has neither.
+TEST_F(FileFunctions, DotEntriesOfADirectory) {
+  platform.drives.AddDirectory("C:\\Work\\Sub\\Deeper");
+  platform.drives.AddDirectory("C:\\RO").info.ownerWrite = false;
+  platform.drives.AddDirectory("C:\\RO\\In");
+  RunCallTable(s, {
+      {"FILEATTR", {"C:\\Work\\.."}, "----"},
+      {"FILEATTR", {"\\work\\.."}, "----"},
+      {"FILEATTR", {".."}, "----"},
+      {"FILEATTR", {"Sub\\Deeper\\.."}, "----"},
+      {"FILEATTR", {"C:\\RO\\In\\.."}, "-r--"},
+      {"FILEATTR", {"C:\\RO\\."}, "-r--"},
+      {"FILESIZE", {"Sub\\.."}, "0"},
+      {"FILEDATE", {"\\work\\..\\work\\.."}, "06/21/1994"},
+      {"FILEATTR", {"C:\\.."}, "?"},
+      {"FILEATTR", {"C:\\."}, "?"},
+      {"FILEATTR", {"..\\.."}, "?"},
+      {"FILEATTR", {"nodir\\.."}, "?"},
+      {"FILEATTR", {"letter.txt\\.."}, "?"},
+      {"FILEATTR", {"Sub\\..\\"}, "?"},
+      {"ISDIR", {"nodir\\.."}, "0"},
+      {"ISDIR", {"Sub\\.."}, "1"},
+  });
+  platform.drives.currentDirectories[3] = "";
+  RunCallTable(s, {{"FILEATTR", {"work\\.."}, "----"}, {"FILEATTR", {".."}, "?"}});
+}
+
 TEST_F(FileFunctions, FullPaths) {
   RunCallTable(s, {
       {"FEXPAND", {"letter.txt"}, "C:\\WORK\\LETTER.TXT"},
@@ -196,6 +250,32 @@ TEST_F(FileFunctions, DirectoryTests) {
   });
 }
 
+TEST_F(FileFunctions, PathArgumentsCountCharactersOfTheCodePage) {
+  const std::string ae = "\xc3\xa4";
+  std::string directory = "C:\\";
+  for (int i = 0; i < 40; ++i) directory += ae;  // 43 characters, 83 bytes
+  platform.drives.AddDirectory(directory);
+  platform.drives.AddFile("C:\\Work\\\xc3\xbc.txt", "12");
+  platform.now = DateTime{1996, 3, 5, 2, 7, 4, 9, 55};
+  RunCallTable(s, {
+      {"ISDIR", {directory}, "0"},  // cut inside a character: no such directory
+      {"UNIQUE", {directory}, "?"},
+      {"FILESIZE", {"?.txt"}, "?"},
+      {"FILESIZE", {"??.txt"}, "2"},
+  });
+  s.codePage = platform.codePage = CodePage::kUtf8;
+  RunCallTable(s, {
+      {"ISDIR", {directory}, "1"},
+      {"ISDIR", {directory + "\\"}, "1"},
+      {"FILESIZE", {"?.txt"}, "2"},
+      {"FILESIZE", {"?.TXT"}, "2"},
+      {"FILEATTR", {"?.tx?"}, "a---"},
+  });
+  std::string name = testing::Call(s, "UNIQUE", {directory});
+  EXPECT_EQ(name.substr(0, directory.size() + 1), directory + "\\") << name;
+  EXPECT_EQ(name.size(), directory.size() + 13) << name;
+}
+
 // UNIQUE draws its digits from the generator RANDOM uses, seeded from the
 // clock, so a fixed clock gives a fixed sequence of names.
 TEST_F(FileFunctions, TemporaryNames) {
@@ -215,6 +295,23 @@ TEST_F(FileFunctions, TemporaryNames) {
   EXPECT_NE(second, "C:\\TEMP\\" + first);
   EXPECT_EQ(second.size(), 20u) << second;
   EXPECT_EQ(platform.drives.nodes.count("/C/TEMP/" + second.substr(8)), 0u);
+
+  // Only names that were tested and fit in 79 characters are answers: with
+  // the "\\" a directory may have 66 characters.
+  const std::string fits = "C:\\" + std::string(63, 'D');
+  const std::string tooLong = "C:\\" + std::string(64, 'D');
+  platform.drives.AddDirectory(fits);
+  platform.drives.AddDirectory(tooLong);
+  platform.drives.AddDirectory("C:\\" + std::string(73, 'L'));
+  platform.drives.AddDirectory("C:\\" + std::string(76, 'L'));
+  EXPECT_EQ(testing::Call(s, "UNIQUE", {fits}).size(), 79u);
+  RunCallTable(s, {
+      {"UNIQUE", {tooLong}, "?"},
+      {"UNIQUE", {tooLong + "\\"}, "?"},
+      {"UNIQUE", {"C:\\" + std::string(73, 'L')}, "?"},
+      {"UNIQUE", {"C:\\" + std::string(76, 'L')}, "?"},
+      {"UNIQUE", {"C:\\" + std::string(90, 'L')}, "?"},
+  });
 
   platform.drives.AddDirectory("C:\\CLOSED").searchable = false;
   RunCallTable(s, {

@@ -1,5 +1,8 @@
 #include "platform/dos_path.h"
 
+// Where a character ends under UTF-8 is told by the text utilities' rules.
+#include "values/charset.h"
+
 namespace vesk {
 
 namespace {
@@ -19,24 +22,41 @@ void SplitAtLastDot(std::string_view name, std::string_view* base,
   *extension = name.substr(dot + 1);
 }
 
+// Whether the pattern's character at p is the name's character at n, which
+// is `length` bytes long; ASCII letters compare without case.
+bool SameChar(std::string_view pattern, size_t p, std::string_view name, size_t n,
+              size_t length, CodePage cp) {
+  if (length == 1)
+    return FoldCase(pattern[p]) == FoldCase(name[n]) && CharLength(pattern, p, cp) == 1;
+  return CharLength(pattern, p, cp) == length &&
+         pattern.substr(p, length) == name.substr(n, length);
+}
+
 // One field of a DOS pattern against one field of a name.  The usual
 // two-pointer glob match with one backtracking point for the latest "*";
 // at the end of the name, what is left of the pattern may only be "?" and
-// "*", which match nothing there.
-bool MatchField(std::string_view pattern, std::string_view name) {
+// "*", which match nothing there.  Both texts are walked a character at a
+// time, so "?" and "*" never end inside a character of the name, and a
+// literal character matches only the same whole character.
+bool MatchField(std::string_view pattern, std::string_view name, CodePage cp) {
+  if (pattern == "*") return true;  // the commonest field, at no cost
   size_t p = 0, n = 0;
   size_t starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
+    size_t nameChar = CharLength(name, n, cp);
     if (p < pattern.size() && pattern[p] == '*') {
       starP = p++;
       starN = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+    } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
-      ++n;
+      n += nameChar;
+    } else if (p < pattern.size() && SameChar(pattern, p, name, n, nameChar, cp)) {
+      p += nameChar;
+      n += nameChar;
     } else if (starP != std::string_view::npos) {
       p = starP + 1;
-      n = ++starN;
+      starN += CharLength(name, starN, cp);
+      n = starN;
     } else {
       return false;
     }
@@ -104,12 +124,14 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
+bool MatchesDosPattern(std::string_view pattern, std::string_view name, CodePage cp) {
   std::string_view patternBase, patternExtension, nameBase, nameExtension;
   SplitAtLastDot(pattern, &patternBase, &patternExtension);
   SplitAtLastDot(name, &nameBase, &nameExtension);
-  return MatchField(patternBase, nameBase) &&
-         MatchField(patternExtension, nameExtension);
+  // The extension first: it is short, and where a pattern names one it
+  // tells most names apart at once.
+  return MatchField(patternExtension, nameExtension, cp) &&
+         MatchField(patternBase, nameBase, cp);
 }
 
 }  // namespace vesk

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_page.h"
+
 namespace vesk {
 
 inline bool IsDosSeparator(char c) { return c == '\\' || c == '/'; }
@@ -55,7 +57,9 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // end of a field; "*" matches any run of characters.  A pattern without
 // "." matches only names without an extension, as DOS matches "*"; "*.*"
 // matches every name.  Host names longer than 8.3 match by the same rules.
-bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+// Characters are those of the code page: under UTF-8 "?" matches a whole
+// UTF-8 sequence, under code page 437 one byte.
+bool MatchesDosPattern(std::string_view pattern, std::string_view name, CodePage cp);
 
 }  // namespace vesk
 

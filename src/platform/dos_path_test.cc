@@ -105,9 +105,42 @@ TEST(DosPath, MatchesWildcardsAsDosDoes) {
       {"*.t?t", "a.txt", true},
       {"*.t?t", "a.tt", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.matches)
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchesDosPattern(c.pattern, c.name, CodePage::k437), c.matches)
         << c.pattern << " against " << c.name;
+    EXPECT_EQ(MatchesDosPattern(c.pattern, c.name, CodePage::kUtf8), c.matches)
+        << c.pattern << " against " << c.name << " in UTF-8";
+  }
+}
+
+// "?" is one character of the code page: a byte in code page 437, a whole
+// UTF-8 sequence under UTF-8, where neither "?" nor "*" ends inside one.
+TEST(DosPath, WildcardsCountCharactersOfTheCodePage) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool in437;
+    bool inUtf8;
+  };
+  const Case cases[] = {
+      {"?.txt", "\xc3\xbc.txt", false, true},            // "ü.txt"
+      {"??.txt", "\xc3\xbc.txt", true, true},            // the second matches nothing
+      {"a?c", "a\xe2\x82\xac" "c", false, true},          // "a€c"
+      {"?", "\xe2\x82\xac", false, true},
+      {"*??x", "\xe2\x82\xac" "x", true, false},          // one character before "x"
+      {"*?x", "\xe2\x82\xac" "x", true, true},
+      {"\xc3?", "\xc3\xa4", true, false},                // a lone lead byte is no "ä"
+      {"\xc3\xa4*", "\xc3\xa4" "bc", true, true},
+      {"x.?", "x.\xc3\xa4", false, true},
+      {"??", "\xe2\x82", true, true},                     // a cut sequence: two characters
+      {"?", "\xe2\x82", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchesDosPattern(c.pattern, c.name, CodePage::k437), c.in437)
+        << c.pattern << " against " << c.name;
+    EXPECT_EQ(MatchesDosPattern(c.pattern, c.name, CodePage::kUtf8), c.inUtf8)
+        << c.pattern << " against " << c.name << " in UTF-8";
+  }
 }
 
 TEST(DosPath, WildcardsAndCase) {
@@ -124,7 +157,8 @@ TEST(DosPath, ManyStarsMatchQuickly) {
   std::string pattern(100, '*');
   pattern += "b";
   std::string name(200, 'a');
-  EXPECT_FALSE(MatchesDosPattern(pattern, name));
+  EXPECT_FALSE(MatchesDosPattern(pattern, name, CodePage::k437));
+  EXPECT_FALSE(MatchesDosPattern(pattern, name, CodePage::kUtf8));
 }
 
 }  // namespace

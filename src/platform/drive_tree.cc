@@ -33,6 +33,10 @@ bool Qualifies(uint8_t entryAttributes, uint8_t searchAttributes) {
   return (entryAttributes & kSelective & ~searchAttributes) == 0;
 }
 
+// Listings kept for a run hold at most this many names in all; beyond it
+// they are dropped and made again as needed.
+constexpr size_t kMaxListedNames = 1000000;
+
 DirEntry MakeEntry(std::string_view name, const HostNode& node) {
   DirEntry e;
   e.attributes = AttributesOf(name, node);
@@ -62,6 +66,11 @@ struct DriveTree::Resolved {
   std::string directoryName;  // host name of `directory`, "" at the root
   std::string name;           // last component as given; "" names `directory`
   bool trailingSeparator = false;  // "" because the path ends in "\"
+  // The last component was "." or "..": the entry of that name in the
+  // directory before it, which `directory` (with `parent` and
+  // `directoryName`) is where the entry leads.  A root has no such entries.
+  bool dotEntry = false;
+  bool dotEntryInRoot = false;
 };
 
 int DriveTree::Resolve(std::string_view dosPath, Resolved* r) {
@@ -86,12 +95,17 @@ int DriveTree::Resolve(std::string_view dosPath, Resolved* r) {
   std::vector<std::string> components = ApplyDosPath(current, directoryPart);
   r->trailingSeparator = name.empty() && !directoryPart.empty();
   if (name == "." || name == "..") {
-    if (name == ".." && !components.empty()) components.pop_back();
-    name = {};
+    r->dotEntry = true;
+    r->dotEntryInRoot = components.empty();
+  } else {
+    r->name = std::string(name);
   }
-  r->name = std::string(name);
 
+  // The directory before the last component must exist even when a last
+  // ".." leaves it again, so the walk goes all the way and keeps what the
+  // ".." steps back to.
   r->directory = r->root;
+  std::string grandparent, parentName;
   for (const std::string& component : components) {
     if (HasWildcards(component)) return kDosPathNotFound;
     std::string hostName;
@@ -99,9 +113,16 @@ int DriveTree::Resolve(std::string_view dosPath, Resolved* r) {
     int code = LookUp(r->directory, component, &hostName, &node);
     if (code == kDosAccessDenied) return code;
     if (code != kDosOk || node.kind != HostNode::Kind::kDirectory) return kDosPathNotFound;
+    grandparent = std::move(r->parent);
+    parentName = std::move(r->directoryName);
     r->parent = r->directory;
     r->directory = JoinHostPath(r->directory, hostName);
-    r->directoryName = hostName;
+    r->directoryName = std::move(hostName);
+  }
+  if (name == ".." && !components.empty()) {
+    r->directory = std::move(r->parent);
+    r->directoryName = std::move(parentName);
+    r->parent = std::move(grandparent);
   }
   return kDosOk;
 }
@@ -115,17 +136,100 @@ int DriveTree::LookUp(const std::string& directory, std::string_view name,
     return kDosOk;
   }
   if (code == kDosAccessDenied) return code;
-  std::vector<std::string> names;
-  if (List(directory, &names) != kDosOk) return kDosFileNotFound;
-  std::sort(names.begin(), names.end());
-  for (const std::string& candidate : names) {
-    if (candidate == name || !SameNameIgnoringCase(candidate, name)) continue;
-    if (Stat(JoinHostPath(directory, candidate), node) == kDosOk) {
-      *hostName = candidate;
+  HostNode directoryNode;
+  if (Stat(directory, &directoryNode) != kDosOk) return kDosFileNotFound;
+  const std::vector<std::string>* names = KeptListing(directory, directoryNode.version);
+  if (names == nullptr && FewVariants(name, directoryNode.size))
+    return LookUpVariants(directory, name, hostName, node);
+  if (names == nullptr && Names(directory, directoryNode.version, &names) != kDosOk)
+    return kDosFileNotFound;
+  // The least name in byte order that equals `name` but for case and
+  // exists (a dangling link does not), in one pass: only names that would
+  // come first are asked about.
+  const std::string* found = nullptr;
+  for (const std::string& candidate : *names) {
+    if (!SameNameIgnoringCase(candidate, name) || candidate == name) continue;
+    if (found != nullptr && !(candidate < *found)) continue;
+    HostNode candidateNode;
+    if (Stat(JoinHostPath(directory, candidate), &candidateNode) != kDosOk) continue;
+    found = &candidate;
+    *node = candidateNode;
+  }
+  if (found == nullptr) return kDosFileNotFound;
+  *hostName = *found;
+  return kDosOk;
+}
+
+// A name of L letters has 2^L - 1 other spellings.  Asking for each costs
+// a few times what listing one entry does; a directory's size in bytes
+// tells roughly how many entries it has (some 30 bytes each on common
+// file systems, 0 in the test tree, which therefore always lists).
+bool DriveTree::FewVariants(std::string_view name, uint64_t directorySize) {
+  constexpr int kMaxLetters = 12;
+  int letters = 0;
+  for (char c : name)
+    if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && ++letters > kMaxLetters) return false;
+  return (uint64_t{8} << letters) < directorySize / 32;
+}
+
+// Capitals sort before small letters, so counting up with a set bit for a
+// small letter, the first letter in the highest bit, goes through the
+// spellings in name order: the first that exists is the one listing would
+// find.
+int DriveTree::LookUpVariants(const std::string& directory, std::string_view name,
+                              std::string* hostName, HostNode* node) {
+  std::string variant(name);
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < variant.size(); ++i)
+    if ((variant[i] | 0x20) >= 'a' && (variant[i] | 0x20) <= 'z') letters.push_back(i);
+  const uint32_t count = uint32_t{1} << letters.size();
+  for (uint32_t spelling = 0; spelling < count; ++spelling) {
+    for (size_t k = 0; k < letters.size(); ++k) {
+      bool small = (spelling >> (letters.size() - 1 - k)) & 1;
+      char& c = variant[letters[k]];
+      c = static_cast<char>(small ? (c | 0x20) : (c & ~0x20));
+    }
+    if (variant == name) continue;
+    if (Stat(JoinHostPath(directory, variant), node) == kDosOk) {
+      *hostName = variant;
       return kDosOk;
     }
   }
   return kDosFileNotFound;
+}
+
+const std::vector<std::string>* DriveTree::KeptListing(const std::string& directory,
+                                                       uint64_t version) {
+  auto it = listings_.find(directory);
+  if (it == listings_.end() || version == 0 || it->second.version != version) return nullptr;
+  return &it->second.names;
+}
+
+int DriveTree::Names(const std::string& directory, uint64_t version,
+                     const std::vector<std::string>** names) {
+  if ((*names = KeptListing(directory, version)) != nullptr) return kDosOk;
+  std::vector<std::string> fresh;
+  int code = List(directory, &fresh);
+  if (auto it = listings_.find(directory); it != listings_.end()) {
+    listedNames_ -= it->second.names.size();
+    listings_.erase(it);
+  }
+  if (code != kDosOk) return code;
+  if (version == 0) {
+    unsettled_ = std::move(fresh);  // answers this question only
+    *names = &unsettled_;
+    return kDosOk;
+  }
+  if (listedNames_ + fresh.size() > kMaxListedNames) {
+    listings_.clear();
+    listedNames_ = 0;
+  }
+  listedNames_ += fresh.size();
+  Listing& listing = listings_[directory];
+  listing.version = version;
+  listing.names = std::move(fresh);
+  *names = &listing.names;
+  return kDosOk;
 }
 
 std::string DriveTree::LabelEntryName(std::string_view label) {
@@ -139,7 +243,7 @@ bool DriveTree::LabelEntry(int drive, std::string_view pattern, const std::strin
   const std::string& label = labels_[drive - 1];
   if (label.empty()) return false;
   std::string name = LabelEntryName(label);
-  if (HasWildcards(pattern) ? !MatchesDosPattern(pattern, name)
+  if (HasWildcards(pattern) ? !MatchesDosPattern(pattern, name, codePage_)
                             : !SameNameIgnoringCase(pattern, name))
     return false;
   HostNode node;
@@ -179,17 +283,32 @@ int DriveTree::Search(const Resolved& r, std::string_view pattern, uint8_t attri
 
   // DOS lists "." and ".." first in every directory but a root.
   if (!atRoot) {
-    if (MatchesDosPattern(pattern, ".") && offer(".", r.directory)) return kDosOk;
-    if (MatchesDosPattern(pattern, "..") && offer("..", r.parent)) return kDosOk;
+    if (MatchesDosPattern(pattern, ".", codePage_) && offer(".", r.directory)) return kDosOk;
+    if (MatchesDosPattern(pattern, "..", codePage_) && offer("..", r.parent)) return kDosOk;
   }
-  std::vector<std::string> names;
-  int code = List(r.directory, &names);
+  HostNode directoryNode;
+  if (Stat(r.directory, &directoryNode) != kDosOk) directoryNode.version = 0;
+  const std::vector<std::string>* names;
+  int code = Names(r.directory, directoryNode.version, &names);
   if (code != kDosOk) return code;
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    if (HasControlBytes(name) || !MatchesDosPattern(pattern, name)) continue;
+  auto matches = [&](const std::string& name) {
+    return MatchesDosPattern(pattern, name, codePage_) && !HasControlBytes(name);
+  };
+  // The first match in name order is the least matching name, found in one
+  // pass.  Only when that one does not qualify (a dangling link, or an
+  // attribute the search leaves out) are the matches sorted and offered in
+  // turn.
+  const std::string* first = nullptr;
+  for (const std::string& name : *names)
+    if ((first == nullptr || name < *first) && matches(name)) first = &name;
+  if (first == nullptr) return kDosFileNotFound;
+  if (offer(*first, JoinHostPath(r.directory, *first))) return kDosOk;
+  std::vector<std::string_view> all;
+  for (const std::string& name : *names)
+    if (name != *first && matches(name)) all.push_back(name);
+  std::sort(all.begin(), all.end());
+  for (std::string_view name : all)
     if (offer(name, JoinHostPath(r.directory, name))) return kDosOk;
-  }
   return kDosFileNotFound;
 }
 
@@ -198,9 +317,12 @@ int DriveTree::FindFirst(std::string_view pattern, uint8_t attributes, DirEntry*
   int code = Resolve(pattern, &r);
   if (code != kDosOk) return code;
   if (!r.name.empty()) return Search(r, r.name, attributes, entry);
-  // The path names a directory itself: "X\." gives that directory's entry,
-  // a root has none, and a path ending in "\" names no entry.
-  if (r.trailingSeparator || r.directory == r.root) return kDosFileNotFound;
+  // "X\." and "X\.." are entries of X (a root has neither) with the
+  // attributes of the entry of the directory they lead to; for a root,
+  // which has no entry, its own.  Any other path ending in "\" names no
+  // entry, nor does a root.
+  if (r.dotEntry ? r.dotEntryInRoot : r.trailingSeparator || r.directory == r.root)
+    return kDosFileNotFound;
   HostNode node;
   if (Stat(r.directory, &node) != kDosOk) return kDosFileNotFound;
   DirEntry e = MakeEntry(r.directoryName, node);
@@ -235,7 +357,16 @@ int DriveTree::TryOpen(std::string_view path, bool readWrite) {
   if (HasWildcards(r.name)) return kDosFileNotFound;
   std::string hostName;
   HostNode node;
-  code = LookUp(r.directory, r.name, &hostName, &node);
+  if (readWrite) {
+    // The test of a name for a new file: the name is taken if the host has
+    // it exactly, since a file made under it would be that one; a name
+    // that differs only in case is another file here.
+    if (HasControlBytes(r.name)) return kDosFileNotFound;
+    hostName = r.name;
+    code = Stat(JoinHostPath(r.directory, hostName), &node);
+  } else {
+    code = LookUp(r.directory, r.name, &hostName, &node);
+  }
   if (code != kDosOk) return code;
   switch (node.kind) {
     case HostNode::Kind::kFile:

@@ -78,6 +78,148 @@ TEST_F(DriveTreeTest, ExactNamesAreAnsweredWithoutListing) {
   EXPECT_EQ(tree.listCalls, 0);
 }
 
+// A name that is not there exactly, or a pattern, lists the directory once
+// for as long as the directory stays unchanged; an exact name, or a new
+// file's name tested for a temporary name, never lists.
+TEST_F(DriveTreeTest, ListsADirectoryOnceWhileItIsUnchanged) {
+  DirEntry e;
+  uint8_t a;
+  const char* misses[] = {"nothing.txt", "NOTHING.TXT", "LETTER.txt", "*.zzz", "l*.t?t"};
+  for (int round = 0; round < 3; ++round)
+    for (const char* path : misses) {
+      tree.FindFirst(path, 0x3F, &e);
+      tree.GetAttributes(path, &a);
+      tree.TryOpen(path, false);
+    }
+  EXPECT_EQ(tree.listCalls, 1);
+  EXPECT_EQ(tree.TryOpen("C:\\Work\\Sub\\12345678.TMP", true), kDosFileNotFound);
+  EXPECT_EQ(tree.listCalls, 1);
+
+  // A new entry changes the directory: it is listed again, once.
+  tree.AddFile("C:\\Work\\Nothing.TXT", "new");
+  ASSERT_EQ(tree.FindFirst("nothing.txt", 0x3F, &e), kDosOk);
+  EXPECT_EQ(e.name, "Nothing.TXT");
+  ASSERT_EQ(tree.FindFirst("n*.*", 0x3F, &e), kDosOk);
+  EXPECT_EQ(tree.listCalls, 2);
+  // A removed one is no longer found, though the listing still names it.
+  tree.nodes.erase("/C/Work/Nothing.TXT");
+  EXPECT_EQ(tree.FindFirst("NOTHING.TXT", 0x3F, &e), kDosFileNotFound);
+  EXPECT_EQ(tree.FindFirst("n*.*", 0x3F, &e), kDosFileNotFound);
+}
+
+// The first name in name order among several that match, whatever order
+// the host lists them in; names that lead nowhere are passed over.
+TEST_F(DriveTreeTest, FirstMatchInNameOrderWithoutSortingTheDirectory) {
+  tree.AddLink("C:\\Work\\LETTER.txt", "C:\\nowhere");  // first, but dangling
+  tree.AddFile("C:\\Work\\lETTER.TXT", "third");
+  tree.AddFile("C:\\Work\\a1.log");
+  tree.AddFile("C:\\Work\\A2.log");
+  tree.AddLink("C:\\Work\\A0.log", "C:\\nowhere");
+  struct Case {
+    const char* pattern;
+    uint8_t attributes;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"LeTTeR.tXt", 0x3F, "Letter.TXT"},
+      {"*.LOG", 0x3F, "A2.log"},
+      {"a?.*", 0x3F, "A2.log"},
+      {"*.*", 0x00, "A2.log"},  // past "." and ".hidden", and the dangling "A0.log"
+      {"*.*", kAttrDirectory, "."},
+  };
+  for (const Case& c : cases) {
+    DirEntry e;
+    ASSERT_EQ(tree.FindFirst(c.pattern, c.attributes, &e), kDosOk) << c.pattern;
+    EXPECT_EQ(e.name, c.name) << c.pattern;
+  }
+  // The search for a new file's name takes the name exactly.
+  EXPECT_EQ(tree.TryOpen("LETTER.TXT", false), kDosOk);
+  EXPECT_EQ(tree.TryOpen("LETTER.TXT", true), kDosFileNotFound);
+  EXPECT_EQ(tree.TryOpen("Letter.TXT", true), kDosOk);
+}
+
+// In a large directory the other spellings of a short name are asked for
+// in name order instead of listing it; the answers are the same.
+TEST_F(DriveTreeTest, LargeDirectoriesAreAskedForEachSpellingOfAShortName) {
+  tree.AddLink("C:\\Work\\LETTER.txt", "C:\\nowhere");  // first, but dangling
+  tree.AddFile("C:\\Work\\lETTER.TXT", "third");
+  tree.nodes["/C/Work"].info.size = 1 << 22;  // as if of some 130,000 entries
+  struct Case {
+    const char* path;
+    int code;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"LeTTeR.tXt", kDosOk, "Letter.TXT"},
+      {"letter.TXT", kDosOk, "Letter.TXT"},
+      {"letter.txt", kDosOk, "letter.txt"},
+      {"B.DAT", kDosOk, "b.dat"},
+      {"SUB", kDosOk, "Sub"},
+      {"NOTHING.TXT", kDosFileNotFound, ""},
+      {"DANGLING", kDosFileNotFound, ""},
+  };
+  for (const Case& c : cases) {
+    DirEntry e;
+    EXPECT_EQ(tree.FindFirst(c.path, 0x3F, &e), c.code) << c.path;
+    if (c.code == kDosOk) {
+      EXPECT_EQ(e.name, c.name) << c.path;
+    }
+  }
+  EXPECT_EQ(tree.listCalls, 0);
+  // A name of many letters lists, once.
+  DirEntry e;
+  EXPECT_EQ(tree.FindFirst("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0x3F, &e), kDosFileNotFound);
+  EXPECT_EQ(tree.FindFirst("ABCDEFGHIJKLMNOPQRSTUVWXYZA", 0x3F, &e), kDosFileNotFound);
+  EXPECT_EQ(tree.listCalls, 1);
+}
+
+// A last "." or ".." is an entry of the directory before it, which must
+// exist and must not be a root.
+TEST_F(DriveTreeTest, DotEntriesLieInTheDirectoryBeforeThem) {
+  tree.AddDirectory("C:\\Work\\Sub\\Deeper");
+  struct Case {
+    const char* path;
+    int code;
+    const char* name;  // the entry of the directory the dots lead to
+  };
+  const Case cases[] = {
+      {"..", kDosOk, ""},  // from C:\Work: the root's own attributes
+      {"C:\\Work\\..", kDosOk, ""},
+      {"\\WORK\\..", kDosOk, ""},
+      {"Sub\\..", kDosOk, "Work"},
+      {"Sub\\Deeper\\..", kDosOk, "Sub"},
+      {"Sub\\.", kDosOk, "Sub"},
+      {"Sub\\Deeper\\..\\..", kDosOk, "Work"},
+      {"C:\\..", kDosFileNotFound, ""},
+      {"C:\\.", kDosFileNotFound, ""},
+      {"..\\..", kDosFileNotFound, ""},
+      {"nodir\\..", kDosPathNotFound, ""},
+      {"b.dat\\..", kDosPathNotFound, ""},
+  };
+  for (const Case& c : cases) {
+    DirEntry e;
+    EXPECT_EQ(tree.FindFirst(c.path, 0x3F, &e), c.code) << c.path;
+    if (c.code == kDosOk) {
+      EXPECT_EQ(e.name, c.name) << c.path;
+      EXPECT_EQ(e.attributes, kAttrDirectory) << c.path;
+    }
+  }
+  uint8_t a = 0;
+  EXPECT_EQ(tree.GetAttributes("nodir\\..", &a), kDosPathNotFound);
+  EXPECT_EQ(tree.GetAttributes("Sub\\..", &a), kDosOk);
+  EXPECT_EQ(a, kAttrDirectory);
+}
+
+// "?" is one character of the tree's code page.
+TEST_F(DriveTreeTest, WildcardsFollowTheCodePage) {
+  tree.AddFile("C:\\Work\\\xc3\xbc.txt", "u");
+  DirEntry e;
+  EXPECT_EQ(tree.FindFirst("?.txt", 0x3F, &e), kDosFileNotFound);
+  tree.codePage() = CodePage::kUtf8;
+  ASSERT_EQ(tree.FindFirst("?.txt", 0x3F, &e), kDosOk);
+  EXPECT_EQ(e.name, "\xc3\xbc.txt");
+}
+
 TEST_F(DriveTreeTest, SearchListsDotsFirstThenNameOrder) {
   struct Case {
     const char* pattern;

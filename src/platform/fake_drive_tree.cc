@@ -40,11 +40,15 @@ std::string FakeDriveTree::TreePath(std::string_view drivePath) {
 
 FakeDriveTree::Node& FakeDriveTree::Add(const std::string& path, HostNode::Kind kind) {
   size_t slash = path.rfind('/');
-  if (slash != 0 && slash != std::string::npos && !nodes.count(path.substr(0, slash)))
-    Add(path.substr(0, slash), HostNode::Kind::kDirectory);
+  if (slash != 0 && slash != std::string::npos) {
+    std::string parent = path.substr(0, slash);
+    if (!nodes.count(parent)) Add(parent, HostNode::Kind::kDirectory);
+    nodes[parent].info.version = ++changes_;  // its entries have changed
+  }
   Node& node = nodes[path];
   node = Node{};
   node.info.kind = kind;
+  node.info.version = ++changes_;
   node.info.modified = LocalTime{1994, 6, 21, 14, 7, 58};
   return node;
 }

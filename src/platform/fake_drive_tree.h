@@ -78,6 +78,7 @@ class FakeDriveTree : public DriveTree {
 
  private:
   Node& Add(const std::string& path, HostNode::Kind kind);
+  uint64_t changes_ = 0;  // the last version given
   // The tree path with every symbolic link resolved; 2 when it leads
   // nowhere, 5 when a directory on the way may not be searched.
   int Canonical(const std::string& path, std::string* out, int depth = 0);

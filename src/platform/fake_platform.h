@@ -121,6 +121,7 @@ class FakePlatform : public Platform {
   }
   int FindFirst(std::string_view pattern, uint8_t attributes,
                 DirEntry* entry) override {
+    drives.codePage() = codePage;  // tests set the platform's
     return drives.FindFirst(pattern, attributes, entry);
   }
   int GetAttributes(std::string_view path, uint8_t* attributes) override {

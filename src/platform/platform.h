@@ -192,7 +192,10 @@ class Platform {
   // `readWrite`) and closes it again at once.  Never blocks, and nothing is
   // ever created, truncated or written: kDosOk opened (a FIFO or device
   // answers from its metadata and is never opened), kDosFileNotFound,
-  // kDosAccessDenied (no permission, a directory, a socket).
+  // kDosAccessDenied (no permission, a directory, a socket).  With
+  // `readWrite`, the test of a name for a new file, the last component is
+  // the name exactly as the host would make it: on a host whose names keep
+  // their case, one that differs only in case is another, free name.
   virtual int TryOpen(std::string_view path, bool readWrite) = 0;
   // Opens a text file by DOS path through the drive mapping (CONFIG.SYS,
   // LINE files); the empty name is standard input.  Only a regular file

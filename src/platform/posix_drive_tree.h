@@ -1,7 +1,9 @@
 // The DOS file services on a POSIX host: DriveTree over the real file
 // system.  The working directory (as getcwd reports it, symbolic links
 // resolved) gives the current drive and its directory; the other drives
-// stand at their roots.  Nothing is cached: every answer asks the host.
+// stand at their roots.  Every answer asks the host; only the listings of
+// directories are kept, while the directories' change times stay as they
+// were.
 #ifndef VESK_PLATFORM_POSIX_DRIVE_TREE_H_
 #define VESK_PLATFORM_POSIX_DRIVE_TREE_H_
 
@@ -14,7 +16,8 @@ namespace vesk {
 
 class PosixDriveTree : public DriveTree {
  public:
-  PosixDriveTree(const DriveMap& drives, const std::array<std::string, 26>& labels);
+  PosixDriveTree(const DriveMap& drives, const std::array<std::string, 26>& labels,
+                 CodePage codePage);
 
   int CurrentDrive() override;
   int CurrentDirectory(int drive, std::string* directory) override;

@@ -45,7 +45,7 @@ class PosixDriveTreeTest : public ::testing::Test {
     ASSERT_TRUE(map.MapHostDirectory(4, dir_));
     std::array<std::string, 26> labels;
     labels[3] = "SCRATCH";
-    tree_ = std::make_unique<PosixDriveTree>(map, labels);
+    tree_ = std::make_unique<PosixDriveTree>(map, labels, CodePage::k437);
   }
   void TearDown() override {
     ::close(sock_);
@@ -98,12 +98,31 @@ TEST_F(PosixDriveTreeTest, OpenTestsNeverOpenSpecialFilesAndChangeNothing) {
   EXPECT_EQ(tree_->TryOpen("D:\\Work\\fifo", true), kDosOk);
   EXPECT_EQ(tree_->TryOpen("D:\\Work\\sock", false), kDosAccessDenied);
   EXPECT_EQ(tree_->TryOpen("D:\\Work\\Sub", false), kDosAccessDenied);
-  EXPECT_EQ(tree_->TryOpen("D:\\Work\\letter.TXT", true), kDosOk);
+  EXPECT_EQ(tree_->TryOpen("D:\\Work\\Letter.txt", true), kDosOk);
+  // A new file would be another one than "Letter.txt": the name is free.
+  EXPECT_EQ(tree_->TryOpen("D:\\Work\\letter.TXT", true), kDosFileNotFound);
   EXPECT_EQ(tree_->TryOpen("D:\\Work\\12345678.TMP", true), kDosFileNotFound);
   EXPECT_FALSE(fs::exists(dir_ + "/Work/12345678.TMP"));
   EXPECT_EQ(fs::file_size(dir_ + "/Work/Letter.txt"), 4u);
   EXPECT_EQ(tree_->OpenTextFile("D:\\Work\\fifo"), nullptr);
   ASSERT_NE(tree_->OpenTextFile("d:/work/letter.txt"), nullptr);
+}
+
+// Listings are kept only while the directory is unchanged: what appears
+// or goes after a question is seen by the next one.
+TEST_F(PosixDriveTreeTest, ChangesBetweenQuestionsAreSeen) {
+  DirEntry e;
+  EXPECT_EQ(tree_->FindFirst("D:\\Work\\NEW.TXT", 0x3F, &e), kDosFileNotFound);
+  EXPECT_EQ(tree_->FindFirst("D:\\Work\\n*.*", 0x3F, &e), kDosFileNotFound);
+  std::ofstream(dir_ + "/Work/new.txt") << "new";
+  ASSERT_EQ(tree_->FindFirst("D:\\Work\\NEW.TXT", 0x3F, &e), kDosOk);
+  EXPECT_EQ(e.name, "new.txt");
+  ASSERT_EQ(tree_->FindFirst("D:\\Work\\n*.*", 0x3F, &e), kDosOk);
+  EXPECT_EQ(e.name, "new.txt");
+  fs::rename(dir_ + "/Work/new.txt", dir_ + "/Work/Newer.txt");
+  ASSERT_EQ(tree_->FindFirst("D:\\Work\\n*.*", 0x3F, &e), kDosOk);
+  EXPECT_EQ(e.name, "Newer.txt");
+  EXPECT_EQ(tree_->FindFirst("D:\\Work\\NEW.TXT", 0x3F, &e), kDosFileNotFound);
 }
 
 }  // namespace

@@ -18,9 +18,11 @@
 namespace vesk {
 
 PosixDriveTree::PosixDriveTree(const DriveMap& drives,
-                               const std::array<std::string, 26>& labels) {
+                               const std::array<std::string, 26>& labels,
+                               CodePage codePage) {
   this->drives() = drives;
   this->labels() = labels;
+  this->codePage() = codePage;
 }
 
 int PosixDriveTree::CurrentDrive() {
@@ -40,6 +42,28 @@ int PosixDriveTree::CurrentDirectory(int drive, std::string* directory) {
   return kDosOk;
 }
 
+namespace {
+
+// Adding, removing or renaming an entry sets a directory's change time,
+// which no user can set back; device and inode tell a directory replaced
+// under the same path.  File times tick coarsely (a few milliseconds), so
+// a change made within the last second could be followed by another that
+// leaves the time as it is: such a directory answers 0, and what is listed
+// of it now is not kept.
+uint64_t DirectoryVersion(const struct stat& st) {
+  struct timespec now;
+  if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 || st.st_ctim.tv_sec >= now.tv_sec - 1)
+    return 0;
+  uint64_t version = static_cast<uint64_t>(st.st_dev);
+  for (uint64_t part :
+       {static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_ctim.tv_sec),
+        static_cast<uint64_t>(st.st_ctim.tv_nsec)})
+    version = (version ^ part) * 0x100000001B3u + (version >> 29);
+  return version == 0 ? 1 : version;
+}
+
+}  // namespace
+
 int PosixDriveTree::Stat(const std::string& path, HostNode* node) {
   struct stat st;
   if (path.find('\0') != std::string::npos) return kDosFileNotFound;
@@ -58,6 +82,7 @@ int PosixDriveTree::Stat(const std::string& path, HostNode* node) {
   }
   node->size = static_cast<uint64_t>(st.st_size);
   node->ownerWrite = (st.st_mode & S_IWUSR) != 0;
+  node->version = S_ISDIR(st.st_mode) ? DirectoryVersion(st) : 0;
   struct tm local;
   time_t seconds = st.st_mtime;
   if (::localtime_r(&seconds, &local) == nullptr) {

@@ -151,7 +151,7 @@ PosixPlatform::PosixPlatform(int argc, char** argv)
     : argc_(argc),
       argv_(argv),
       settings_(HostSettings::Read(environ)),
-      files_(settings_.drives, settings_.labels) {
+      files_(settings_.drives, settings_.labels, settings_.codePage) {
   if (settings_.shellMode && settings_.shellFd >= 0) StartShellEnvironment();
 }
 

@@ -13,7 +13,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -355,6 +357,97 @@ TEST_F(FilesTest, WorkingDirectoryGoneOrUnderNoDrive) {
   // Entered through a symbolic link: the directory counts where it is.
   fs::create_directory_symlink(work_ + "/Sub", tmp_.path() + "/link");
   Check({{"DIR", "D:\\Work\\Sub"}, {"FILESIZE('deep.txt')", "4"}}, tmp_.path() + "/link");
+}
+
+// Under UTF-8 the name pieces, the path arguments and the wildcard "?"
+// count characters; code page 437 counts bytes as DOS does.
+TEST_F(FilesTest, NamesCountCharactersUnderUtf8) {
+  const std::string ae = "\xc3\xa4", oe = "\xc3\xb6", ue = "\xc3\xbc";
+  tmp_.Write("d/Umlaut/" + ue + ".txt", "12");
+  std::string deep = "d";
+  for (int i = 0; i < 40; ++i) deep += ae;  // 41 characters, 81 bytes
+  fs::create_directories(root_ + "/" + deep.substr(1));
+  const std::string longName = "'a" + ae + oe + ue + ae + oe + ue + ae + "x.txt'";
+  const std::string deepPath = "'D:\\" + deep.substr(1) + "'";
+  env_["LC_ALL"] = "C.UTF-8";
+  Check({
+      {"FILENAME(" + longName + ")", "a" + ae + oe + ue + ae + oe + ue + ae},
+      {"FILEEXT('x." + ae + oe + ue + ae + "')", "." + ae + oe + ue},
+      {"FILESIZE('?.txt')", "2"},
+      {"FILEATTR('?.TX?')", "a---"},
+      {"ISDIR(" + deepPath + ")", "1"},
+      {"LEN(UNIQUE(" + deepPath + "))", "56"},
+  }, root_ + "/Umlaut");
+  env_["VESK_CODEPAGE"] = "437";
+  Check({
+      {"FILENAME(" + longName + ")", "a" + ae + oe + ue + "\xc3"},
+      {"FILEEXT('x." + ae + oe + ue + ae + "')", "." + ae + "\xc3"},
+      {"FILESIZE('?.txt')", "?"},
+      {"FILESIZE('??.txt')", "2"},
+      {"ISDIR(" + deepPath + ")", "0"},
+      {"UNIQUE(" + deepPath + ")", "?"},
+  }, root_ + "/Umlaut");
+}
+
+TEST_F(FilesTest, TemporaryNamesFitAndDotEntriesHaveAttributes) {
+  const std::string fits(63, 'F'), tooLong(64, 'L');
+  fs::create_directories(root_ + "/" + fits);
+  fs::create_directories(root_ + "/" + tooLong);
+  ::chmod((work_ + "/Sub").c_str(), 0555);
+  RunResult r = Check({
+      {"LEN(UNIQUE('D:\\" + fits + "'))", "79"},
+      {"UNIQUE('D:\\" + tooLong + "')", "?"},
+      {"UNIQUE('D:\\" + tooLong + "\\')", "?"},
+      {"UNIQUE('D:\\" + std::string(76, 'L') + "')", "?"},
+      {"FILEATTR('..')", "----"},
+      {"FILEATTR('sub\\.')", "-r--"},
+      {"FILEATTR('sub\\..')", "----"},
+      {"FILEATTR('D:\\..')", "?"},
+      {"FILEATTR('nodir\\..')", "?"},
+      {"ISDIR('nodir\\..')", "0"},
+  });
+  ::chmod((work_ + "/Sub").c_str(), 0755);
+  Check({{"FILEATTR('work\\..')", "----"}, {"FILEATTR('..')", "?"}}, root_);
+}
+
+// Thousands of entries: every answer as in a small directory (the first
+// match in name order, case-insensitively when the name is not there as
+// given), however often the run asks.
+TEST_F(FilesTest, LargeDirectoriesAnswerAsSmallOnes) {
+  const std::string big = root_ + "/Big";
+  fs::create_directories(big);
+  for (int i = 0; i < 5000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/f%05d.dat", 4999 - i);
+    std::ofstream(big + name) << "x";
+  }
+  tmp_.Write("d/Big/Mixed.Case", "123");
+  tmp_.Write("d/Big/mIXED.cASE", "12345");
+  fs::create_symlink(root_ + "/nowhere", big + "/MIXED.case");  // first, but dangling
+  tmp_.Write("d/Big/" + std::string(20, 'q') + ".TXT", "1234567");
+  tmp_.Write("d/Big/a.log", "1");
+  tmp_.Write("d/Big/B.log", "22");
+  std::vector<Row> rows;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<Row> some = {
+        {"FILESIZE('f02500.dat')", "1"},
+        {"FILESIZE('F02500.DAT')", "1"},
+        {"FILESIZE('mixed.case')", "3"},
+        {"FILESIZE('MIXED.CASE')", "3"},
+        {"FILESIZE('mIXED.cASE')", "5"},
+        {"FILESIZE('" + std::string(20, 'Q') + ".txt')", "7"},
+        {"FILESIZE('nothere')", "?"},
+        {"ISDIR('NOTHERE')", "0"},
+        {"FILESIZE('*.log')", "2"},
+        {"FILESIZE('?.LOG')", "2"},
+        {"FILESIZE('f*.dat')", "1"},
+        {"FILEATTR('*.zzz')", "?"},
+        {"LEN(UNIQUE('.'))", "14"},
+        {"ISDIR('..\\BIG')", "1"},
+    };
+    rows.insert(rows.end(), some.begin(), some.end());
+  }
+  Check(rows, big);
 }
 
 TEST_F(FilesTest, TextFilesOpenByDosPath) {
