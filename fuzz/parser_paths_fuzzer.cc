@@ -40,7 +40,7 @@ std::string RunWith(int (*parse)(Session&), uint8_t flags, std::string_view stat
     outcome += "\narg ";
     outcome += s.argFromEnd[k].text;
   }
-  outcome += "\npending " + std::to_string(s.arguments.Count());
+  outcome += "\npending " + std::to_string(s.arguments.Pending());
   outcome += "\nlevel " + std::to_string(end.exitLevel) + " seed " + std::to_string(s.randomSeed);
   return outcome;
 }

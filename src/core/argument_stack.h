@@ -1,6 +1,8 @@
-// The ArgumentStack: the pending arguments of function calls.  One flat
-// stack without per-call frames: a call sees every argument pushed since the
-// stack was last emptied.
+// The ArgumentStack: the pending arguments of function calls.  Calls nest,
+// so the stack holds the arguments of every call whose list is still open;
+// a call sees only its own, the top entries of the stack that its list
+// pushed (its frame), and takes them with it when it ends, accepted or
+// refused.
 #ifndef VESK_CORE_ARGUMENT_STACK_H_
 #define VESK_CORE_ARGUMENT_STACK_H_
 
@@ -26,9 +28,9 @@ class ArgumentStack {
  public:
   static constexpr int kMaxArguments = 64;
 
-  // Pushes a copy of the text.  False when 64 arguments are already pending
-  // (the caller stops the program with "Stack overflow: too many function
-  // arguments").
+  // Pushes a copy of the text.  False when 64 arguments are already pending,
+  // those of every open call counted (the caller stops the program with
+  // "Stack overflow: too many function arguments").
   bool Push(std::string_view text) {
     Entry* entry = NextEntry();
     if (entry == nullptr) return false;
@@ -51,31 +53,49 @@ class ArgumentStack {
   }
   // Copies the texts that pending entries only view into their own storage.
   void OwnTexts() {
-    if (count_ > 0) OwnPendingTexts();
+    if (top_ > 0) OwnPendingTexts();
   }
-  // The top entry, removed; MissingArgument on an empty stack.
+
+  // The frame of a call: its arguments are the top `count` entries.  Until
+  // LeaveCall, Count, Text, Record and Pop see only them.
+  void EnterCall(int count) { base_ = top_ - count; }
+  // Drops the call's arguments, so that it has none.
+  void DropCallArguments() { top_ = base_; }
+  // Ends the call: its arguments go, whatever the call did with them, and
+  // the stack holds those of the calls around it.  Outside a call every
+  // pending entry counts as an argument (for tests, and the fuzz targets).
+  void LeaveCall() {
+    top_ = base_;
+    base_ = 0;
+  }
+
+  // The call's top argument, removed; MissingArgument when it has none.
   std::string Pop() {
-    if (count_ == 0) return std::string(kMissingArgument);
-    return std::string(entries_[static_cast<size_t>(--count_)].argument.text);
+    if (top_ == base_) return std::string(kMissingArgument);
+    return std::string(entries_[static_cast<size_t>(--top_)].argument.text);
   }
-  // Entry i (1 = oldest); MissingArgument outside 1..Count().
+  // Argument i (1 = the call's first); MissingArgument outside 1..Count().
   std::string_view Text(int i) const {
-    if (i < 1 || i > count_) return kMissingArgument;
-    return entries_[static_cast<size_t>(i - 1)].argument.text;
+    if (i < 1 || i > top_ - base_) return kMissingArgument;
+    return entries_[static_cast<size_t>(base_ + i - 1)].argument.text;
   }
-  // Entry i, 1..Count(), with the readings of its text (the texts the
+  // Argument i, 1..Count(), with the readings of its text (the texts the
   // parser pushes are at most 255 characters): read once and kept with the
   // entry until the entry is pushed again.
   const Argument& Record(int i) {
-    Entry& entry = entries_[static_cast<size_t>(i - 1)];
+    Entry& entry = entries_[static_cast<size_t>(base_ + i - 1)];
     if (!entry.read) {
       ClassifyReadings(entry.argument.text, &entry.argument);
       entry.read = true;
     }
     return entry.argument;
   }
-  void Clear() { count_ = 0; }
-  int Count() const { return count_; }
+  // Empties the whole stack.
+  void Clear() { top_ = base_ = 0; }
+  // The call's number of arguments.
+  int Count() const { return top_ - base_; }
+  // The entries of every open call.
+  int Pending() const { return top_; }
 
  private:
   struct Entry {
@@ -85,7 +105,7 @@ class ArgumentStack {
   };
   // Most statements end with no argument pending: the copies out of line.
   [[gnu::noinline]] void OwnPendingTexts() {
-    for (int i = 0; i < count_; ++i) {
+    for (int i = 0; i < top_; ++i) {
       Entry& entry = entries_[static_cast<size_t>(i)];
       if (entry.argument.text.data() == entry.own.data()) continue;
       entry.own.assign(entry.argument.text.data(), entry.argument.text.size());
@@ -94,9 +114,9 @@ class ArgumentStack {
   }
   // The entry of the next push, made unread; null when the stack is full.
   Entry* NextEntry() {
-    if (count_ >= kMaxArguments) return nullptr;
-    if (count_ == made_) AddEntry();
-    Entry* entry = &entries_[static_cast<size_t>(count_++)];
+    if (top_ >= kMaxArguments) return nullptr;
+    if (top_ == made_) AddEntry();
+    Entry* entry = &entries_[static_cast<size_t>(top_++)];
     entry->read = false;
     return entry;
   }
@@ -111,7 +131,8 @@ class ArgumentStack {
 
   // Entries keep their storage when popped or cleared, so a run reuses it.
   std::vector<Entry> entries_;
-  int count_ = 0;
+  int top_ = 0;   // entries in use
+  int base_ = 0;  // entries below the current call's frame
   // entries_.size(), kept apart: a vector's size divides by the size of an
   // entry, which is no power of two.
   int made_ = 0;
@@ -128,7 +149,7 @@ class ArgumentRecords {
   ArgumentRecords() : records_{&kNone, &kNone, &kNone, &kNone} {}
 
   const Argument& operator[](int k) const { return *records_[k]; }
-  // Makes the last min(4, count) entries of the stack the records.
+  // Makes the call's last min(4, Count()) arguments the records.
   void Take(ArgumentStack& stack) {
     int count = stack.Count();
     for (int k = 0; k < 4 && k < count; ++k) records_[k] = &stack.Record(count - k);

@@ -64,6 +64,46 @@ TEST(ArgumentStackTest, ViewsAreCopiedWhenOwned) {
   EXPECT_EQ(stack.Record(3).kind, ValueKind::kInteger);
 }
 
+// Inside a call the stack shows only the call's frame, its top entries,
+// numbered from 1; leaving the call drops them, and the 64 entries are
+// counted over the whole stack.
+TEST(ArgumentStackTest, ACallSeesOnlyItsFrame) {
+  ArgumentStack stack;
+  for (const char* text : {"a", "b", "5", "d"}) ASSERT_TRUE(stack.Push(text));
+  stack.EnterCall(2);
+  EXPECT_EQ(stack.Count(), 2);
+  EXPECT_EQ(stack.Pending(), 4);
+  EXPECT_EQ(stack.Text(1), "5");
+  EXPECT_EQ(stack.Text(2), "d");
+  EXPECT_EQ(stack.Text(0), kMissingArgument);
+  EXPECT_EQ(stack.Text(3), kMissingArgument);
+  EXPECT_EQ(stack.Record(1).intValue, 5);
+  EXPECT_EQ(stack.Pop(), "d");
+  EXPECT_EQ(stack.Pop(), "5");
+  EXPECT_EQ(stack.Pop(), kMissingArgument);  // the frame is empty
+  EXPECT_EQ(stack.Pending(), 2);
+  stack.LeaveCall();
+  EXPECT_EQ(stack.Count(), 2);  // outside a call: every pending entry
+  EXPECT_EQ(stack.Text(2), "b");
+
+  stack.EnterCall(0);
+  EXPECT_EQ(stack.Count(), 0);
+  EXPECT_EQ(stack.Text(1), kMissingArgument);
+  stack.LeaveCall();
+  ASSERT_TRUE(stack.Push("x"));
+  stack.EnterCall(1);
+  stack.DropCallArguments();
+  EXPECT_EQ(stack.Count(), 0);
+  stack.LeaveCall();
+  EXPECT_EQ(stack.Pending(), 2);
+
+  while (stack.Pending() < ArgumentStack::kMaxArguments) ASSERT_TRUE(stack.Push("e"));
+  stack.EnterCall(1);
+  EXPECT_FALSE(stack.Push("over"));
+  stack.LeaveCall();
+  EXPECT_EQ(stack.Pending(), ArgumentStack::kMaxArguments - 1);
+}
+
 // The records are the last four entries, the last argument first; those
 // beyond a call's arguments stay as they were.
 TEST(ArgumentRecordsTest, TakeTheLastFourEntries) {
@@ -86,6 +126,13 @@ TEST(ArgumentRecordsTest, TakeTheLastFourEntries) {
   records.Take(stack);
   EXPECT_EQ(records[0].text, "7");
   EXPECT_EQ(records[0].kind, ValueKind::kInteger);
+  // Inside a call, the last of the call's own arguments.
+  stack.Clear();
+  for (const char* text : {"p", "q", "r"}) ASSERT_TRUE(stack.Push(text));
+  stack.EnterCall(1);
+  records.Take(stack);
+  EXPECT_EQ(records[0].text, "r");
+  EXPECT_EQ(records[1].text, "w");  // as it was, not the "q" below the frame
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
-// The call protocol every intrinsic function follows: the pending arguments
-// are checked against the function's table entry, the last four are
-// classified into ArgFromEnd1..4, the function's step runs, and the
-// argument stack is emptied.  One table by code gives the step, so a call
+// The call protocol every intrinsic function follows: the call's own
+// arguments, the top entries of the argument stack, are checked against the
+// function's table entry, the last four are classified into ArgFromEnd1..4,
+// the function's step runs, and the call's arguments leave the stack.  One table by code gives the step, so a call
 // dispatches once: the family's evaluator, or for the commonest functions
 // a step of their own.  The steps of one argument (LEN, UPCASE, SQRT,
 // EVEN, ODD) read it from the stack, and for them the records are not
 // made: no step reads the records of another call.  A refused call
-// answers "?" and leaves its arguments on the stack, where a later call of
-// the same statement sees them.
+// answers "?", and its arguments go as well.
 #include <string>
 
 #include "core/session.h"
@@ -76,13 +75,11 @@ constexpr StepTable MakeStepTable() {
 
 constexpr StepTable kStepTable = MakeStepTable();
 
-// The step of an accepted call, its result cut to the texts' limit, and
-// the stack emptied.
+// The step of an accepted call, its result cut to the texts' limit.
 std::string RunCall(Session& s, int code) {
   if (kStepTable.readsRecords[code]) s.argFromEnd.Take(s.arguments);
   std::string result = kStepTable.step[code](s, code);
   CutText(&result, s.codePage);
-  s.arguments.Clear();
   return result;
 }
 
@@ -125,12 +122,15 @@ void UnknownFunctionCode(Session& s) { s.Fail("Unknown function code. Contact Ve
 
 bool CheckArguments(Session& s, int code) { return ArgumentsFit(s, FunctionAt(code)); }
 
-std::string EvaluateFunction(Session& s, int code) {
+std::string EvaluateFunction(Session& s, int code, int count) {
   if (code < 1 || code > kFunctionCount) UnknownFunctionCode(s);
+  ArgumentStack& arguments = s.arguments;
+  arguments.EnterCall(count);
   // F() pushes one empty argument: it counts as a call without arguments.
-  if (s.arguments.Count() == 1 && s.arguments.Text(1).empty()) s.arguments.Clear();
-  // Both results are made in the caller's string: no copy on the way out.
-  return ArgumentsFit(s, FunctionAt(code)) ? RunCall(s, code) : std::string("?");
+  if (count == 1 && arguments.Text(1).empty()) arguments.DropCallArguments();
+  std::string result = ArgumentsFit(s, FunctionAt(code)) ? RunCall(s, code) : std::string("?");
+  arguments.LeaveCall();
+  return result;
 }
 
 }  // namespace vesk

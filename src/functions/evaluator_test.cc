@@ -97,10 +97,10 @@ TEST_F(EvaluatorTest, ChecksCountsAndTypeLetters) {
 
 TEST_F(EvaluatorTest, SixtyFourArgumentsAreCheckedNormally) {
   for (int i = 1; i <= 64; ++i) s.arguments.Push(std::to_string(i));
-  EXPECT_EQ(EvaluateFunction(s, kMax), "64");
+  EXPECT_EQ(EvaluateFunction(s, kMax, 64), "64");
   for (int i = 1; i <= 64; ++i) s.arguments.Push(i == 1 ? "x" : "1");
-  EXPECT_EQ(EvaluateFunction(s, kNtharg), "?");  // "is": the first is no integer
-  EXPECT_EQ(s.arguments.Count(), 64);
+  EXPECT_EQ(EvaluateFunction(s, kNtharg, 64), "?");  // "is": the first is no integer
+  EXPECT_EQ(s.arguments.Pending(), 0);
 }
 
 TEST_F(EvaluatorTest, OneEmptyArgumentCountsAsNone) {
@@ -110,22 +110,55 @@ TEST_F(EvaluatorTest, OneEmptyArgumentCountsAsNone) {
   EXPECT_EQ(Call(s, "ABS", {""}), "?");  // then too few
 }
 
-// A refused call leaves its arguments on the stack, where the next call
-// sees them; an accepted call empties the stack, and its records are its
-// own last arguments, classified.
-TEST_F(EvaluatorTest, RefusedCallKeepsItsArguments) {
-  EXPECT_EQ(Call(s, "IF", {"2", "a", "b"}), "?");
-  EXPECT_EQ(s.arguments.Count(), 3);
-  EXPECT_EQ(Call(s, "ARGS", {"7"}), "4");
-  EXPECT_EQ(s.arguments.Count(), 0);
-  EXPECT_EQ(s.argFromEnd[0].text, "7");
-  EXPECT_EQ(s.argFromEnd[1].text, "b");
-  EXPECT_EQ(s.argFromEnd[3].text, "2");
-  EXPECT_EQ(s.argFromEnd[3].kind, ValueKind::kInteger);
+// A call takes its own arguments, the top `count` entries, off the stack,
+// accepted or refused, and leaves those of the calls around it; its records
+// are its own last arguments, classified.
+TEST_F(EvaluatorTest, ACallTakesOnlyItsOwnArguments) {
+  const struct {
+    const char* name;
+    std::vector<std::string_view> own;
+    const char* expected;
+  } cases[] = {
+      {"ARGS", {"7"}, "1"},
+      {"ARGS", {}, "0"},             // no list: the entries around are not its own
+      {"ARGS", {""}, "0"},           // F(): no arguments
+      {"LEN", {"abcde"}, "5"},
+      {"LEN", {"a", "b"}, "?"},      // refused: both go
+      {"IF", {"2", "a", "b"}, "?"},
+      {"TYPE", {"1.5"}, "Real"},     // pops its argument itself
+      {"TYPE", {}, "Null"},
+      {"NTHARG", {"1", "c"}, "c"},
+      {"MAX", {"3", "x4"}, "x4"},
+      {"CONCAT", {"e", "f"}, "ef"},
+      {"GETKEY", {"1", "2"}, "?"},
+  };
+  for (const auto& c : cases) {
+    s.arguments.Clear();
+    for (std::string_view a : {"outer", "12"}) s.arguments.Push(a);
+    for (std::string_view a : c.own) s.arguments.Push(a);
+    EXPECT_EQ(EvaluateFunction(s, FindFunction(c.name), static_cast<int>(c.own.size())),
+              c.expected)
+        << c.name << " of " << c.own.size();
+    ASSERT_EQ(s.arguments.Pending(), 2) << c.name;
+    EXPECT_EQ(s.arguments.Text(1), "outer") << c.name;
+    EXPECT_EQ(s.arguments.Text(2), "12") << c.name;
+  }
+  s.arguments.Clear();
   EXPECT_EQ(Call(s, "MAX", {"3", "4"}), "4");
   EXPECT_EQ(s.argFromEnd[0].text, "4");
   EXPECT_EQ(s.argFromEnd[1].text, "3");
   EXPECT_EQ(s.argFromEnd[1].intValue, 3);
+}
+
+// With the traces on, each call shows its own arguments, numbered from 1.
+TEST_F(EvaluatorTest, TraceShowsOnlyTheCallsOwnArguments) {
+  s.messages.EnableDebugLines();
+  for (std::string_view a : {"outer", "7", "x"}) s.arguments.Push(a);
+  EXPECT_EQ(EvaluateFunction(s, kIf, 1), "?");
+  s.messages.Console().Flush();
+  EXPECT_EQ(f.platform.console,
+            "       Evaluate function IF (mina=3, maxa=3, atyp=bss)\n"
+            "       Strg arg #1 is ('x';0;0;FALSE)\n");
 }
 
 // The steps of one argument read it from the stack, not from the records,
@@ -194,7 +227,7 @@ TEST_F(EvaluatorTest, LongResultsAreCut) {
 TEST_F(EvaluatorTest, UnknownCodeEndsTheProgram) {
   for (int code : {0, kFunctionCount + 1}) {
     f.platform.console.clear();
-    EXPECT_EQ(ExitCodeOf([&] { EvaluateFunction(s, code); }), 255);
+    EXPECT_EQ(ExitCodeOf([&] { EvaluateFunction(s, code, 0); }), 255);
     EXPECT_EQ(f.platform.console,
               "VESK: Error: Unknown function code. Contact Velmo! Type VESK -h/-H for help\n");
   }

@@ -217,13 +217,15 @@ inline int FindFunction(std::string_view word) {
   return slots.head[code] == key.head && slots.tail[code] == key.tail ? code : 0;
 }
 
-// Runs the call of function `code` on the pending arguments and returns the
-// result text (at most 255 characters); "?" when the arguments are refused,
-// which leaves them on the stack.
-std::string EvaluateFunction(Session& s, int code);
+// Runs the call of function `code` whose arguments are the top `count`
+// entries of the argument stack, and returns the result text (at most 255
+// characters); "?" when the arguments are refused.  Either way the call's
+// arguments leave the stack, and those of the calls around it stay.
+std::string EvaluateFunction(Session& s, int code, int count);
 
-// Whether the pending arguments fit the entry's counts and type letters;
-// writes the debug lines of the call first when the debug option is on.
+// Whether the arguments of the current call (outside a call: every pending
+// entry) fit the entry's counts and type letters; writes the debug lines of
+// the call first when the debug option is on.
 bool CheckArguments(Session& s, int code);
 
 // Ends the program for a code that no step knows: "Unknown function code.

@@ -59,7 +59,8 @@ TEST_F(InputFunctions, GetStrTakesItsPlaceFromTheArguments) {
     f.platform.PlaceCursor(7, 12);
     f.platform.keys = {'x', '\r'};
     for (std::string_view a : c.args) f.session.arguments.Push(a);
-    std::string result = EvaluateFunction(f.session, FindFunction("GETSTR"));
+    std::string result =
+        EvaluateFunction(f.session, FindFunction("GETSTR"), static_cast<int>(c.args.size()));
     std::string expectedText = c.args.size() >= 2 ? "abx" : "x";
     EXPECT_EQ(result, expectedText);
     std::string line = f.platform.ScreenLine(c.row);
@@ -76,10 +77,11 @@ TEST_F(InputFunctions, GetStrAnswersQuestionMarkForPlacesBelowOne) {
       {"10", "", "0", "5"}, {"10", "", "5", "0"}, {"0"}, {"-3", "a"}, {"1", "", "-1"},
   };
   for (const auto& args : cases) {
+    int count = static_cast<int>(args.size());
     for (std::string_view a : args) s.arguments.Push(a);
-    EXPECT_EQ(EvaluateFunction(s, FindFunction("GETSTRING")), "?");
+    EXPECT_EQ(EvaluateFunction(s, FindFunction("GETSTRING"), count), "?");
     for (std::string_view a : args) s.arguments.Push(a);
-    EXPECT_EQ(EvaluateFunction(s, FindFunction("GETNUM")), "?");
+    EXPECT_EQ(EvaluateFunction(s, FindFunction("GETNUM"), count), "?");
   }
   EXPECT_EQ(platform.drawn.find("?"), std::string::npos);
   EXPECT_EQ(platform.keyInputBrackets, 0);

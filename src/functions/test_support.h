@@ -19,7 +19,7 @@ namespace vesk::testing {
 inline std::string Call(Session& s, std::string_view name,
                         std::initializer_list<std::string_view> args) {
   for (std::string_view a : args) s.arguments.Push(a);
-  return EvaluateFunction(s, FindFunction(name));
+  return EvaluateFunction(s, FindFunction(name), static_cast<int>(args.size()));
 }
 
 // One row of a function table test: a call and the text it must give.
@@ -29,10 +29,11 @@ struct CallCase {
   std::string expected;
 };
 
-// Runs the call and empties the stack (a refused call leaves its arguments).
+// Runs the call and empties the stack.
 inline std::string CallAndClear(Session& s, const CallCase& c) {
   for (const std::string& a : c.args) s.arguments.Push(a);
-  std::string result = EvaluateFunction(s, FindFunction(c.name));
+  std::string result =
+      EvaluateFunction(s, FindFunction(c.name), static_cast<int>(c.args.size()));
   s.arguments.Clear();
   return result;
 }

@@ -165,7 +165,9 @@ int RuleActions::Join(int left, int right) {
   return left;
 }
 
-int RuleActions::Call(int code) { return texts_.Add(EvaluateFunction(s_, code)); }
+int RuleActions::Call(int code, int count) {
+  return texts_.Add(EvaluateFunction(s_, code, count));
+}
 
 void RuleActions::Push(int argument) {
   if (!TryPush(argument)) {

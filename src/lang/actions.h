@@ -48,10 +48,12 @@ class RuleActions {
   int Negate(int operand);  // expr: "-" expr
   // expr: TEXT TEXT, the two texts joined without a separator.
   int Join(int left, int right);
-  // expr: FUNCTION arguments: the call's value.
-  int Call(int code);
-  // arglist: arg | arglist "," arg.  A 65th pending argument ends the
-  // program with "Stack overflow: too many function arguments".
+  // expr: FUNCTION arguments: the call's value.  Its arguments are the
+  // top `count` pending ones, those its list pushed (none without a list).
+  int Call(int code, int count);
+  // arglist: arg | arglist "," arg.  A 65th pending argument, those of the
+  // calls around counted, ends the program with "Stack overflow: too many
+  // function arguments".
   void Push(int argument);
   // Push without the end: false, and nothing pushed, for a 65th argument.
   // A piece of the statement goes on the stack as it is, without a copy:

@@ -89,7 +89,7 @@ TEST_F(ActionsTest, TracesWithDebug) {
 TEST_F(ActionsTest, OperatorsLeaveTheRecordsOfTheLastCall) {
   s().arguments.Push("5");
   s().arguments.Push("abc");
-  int call = act.Call(FindFunction("MAX"));
+  int call = act.Call(FindFunction("MAX"), 2);
   EXPECT_EQ(s().parserTexts[call], "abc");
   for (int token : {int{'+'}, int{'='}, int{kTokenAnd}}) act.Operate(token, T("1"), T("2"));
   act.Negate(T("7"));

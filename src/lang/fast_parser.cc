@@ -48,7 +48,7 @@ enum class Act : uint8_t {
   kOperator,  // a binary operator; `arg` is its token
   kEmpty,     // an empty argument
   kPush,      // the top onto the argument stack
-  kCall,      // `arg` is the function code
+  kCall,      // `arg` is the function code, `count` its number of arguments
   kAssign,
   kDelete,
   kQuery,
@@ -56,6 +56,7 @@ enum class Act : uint8_t {
 
 struct Step {
   Act act;
+  uint16_t count;
   int arg;
 };
 
@@ -88,8 +89,8 @@ class Recording {
   explicit Recording(Step* steps) : steps_(steps) {}
 
   bool Admits(int /*code*/) const { return true; }
-  bool Do(Act act, int arg) {
-    steps_[count_++] = Step{act, arg};
+  bool Do(Act act, int arg, int count) {
+    steps_[count_++] = Step{act, static_cast<uint16_t>(count), arg};
     return true;
   }
   size_t StepCount() const { return count_; }
@@ -106,7 +107,7 @@ class Machine {
 
   int Pop() { return stack_[--top_]; }
 
-  void Run(Act act, int arg) {
+  void Run(Act act, int arg, int count) {
     switch (act) {
       case Act::kText: stack_[top_++] = arg; break;
       case Act::kJoin:
@@ -121,7 +122,7 @@ class Machine {
         break;
       case Act::kEmpty: stack_[top_++] = act_.EmptyText(); break;
       case Act::kPush: act_.Push(stack_[--top_]); break;
-      case Act::kCall: stack_[top_++] = act_.Call(arg); break;
+      case Act::kCall: stack_[top_++] = act_.Call(arg, count); break;
       case Act::kAssign:
         top_ -= 2;
         act_.Assign(stack_[top_], stack_[top_ + 1]);
@@ -147,9 +148,9 @@ class Evaluation {
   explicit Evaluation(RuleActions& act) : act_(act), machine_(act) {}
 
   bool Admits(int code) const { return FreeOfEffects(code); }
-  bool Do(Act act, int arg) {
+  bool Do(Act act, int arg, int count) {
     if (act == Act::kPush) return act_.TryPush(machine_.Pop());
-    machine_.Run(act, arg);
+    machine_.Run(act, arg, count);
     return true;
   }
 
@@ -166,7 +167,7 @@ template <class Sink>
 class Compiler {
  public:
   Compiler(Scanner* scanner, Sink* sink) : scanner_(scanner), sink_(sink) {
-    stack_[0] = Pending{Wait::kBottom, 0, 0};
+    stack_[0] = Pending{Wait::kBottom, 0, 0, 0};
   }
 
   bool Statement() {
@@ -183,12 +184,14 @@ class Compiler {
   }
 
  private:
-  // What waits on the stack.  Binary operators keep their token.
+  // What waits on the stack.  Binary operators keep their token, calls
+  // the number of "," read in their list so far.
   enum class Wait : uint8_t { kBottom, kBinary, kPrefix, kBracket, kCall };
   struct Pending {
     Wait wait;
-    uint8_t level;  // of a binary operator; 0 for the other entries
-    int arg;        // the operator token, the prefix step, the function code
+    uint8_t level;    // of a binary operator; 0 for the other entries
+    uint16_t commas;  // of a call
+    int arg;          // the operator token, the prefix step, the function code
   };
 
   // The expression after the assignment operator, up to the end.
@@ -220,7 +223,7 @@ class Compiler {
           if (!sink_->Admits(code)) return false;
           Take();
           if (token_ != '(') {
-            Emit(Act::kCall, code);
+            Emit(Act::kCall, code, 0);  // no list: no arguments
             break;
           }
           Hold(Wait::kCall, 0, code);
@@ -259,7 +262,7 @@ class Compiler {
           }
           // The end of a call's last argument.
           if (!Emit(Act::kPush)) return false;
-          Emit(Act::kCall, open.arg);
+          Emit(Act::kCall, open.arg, open.commas + 1);
           --held_;
           Take();
           continue;  // the call is an operand
@@ -268,6 +271,7 @@ class Compiler {
           Release(1);
           if (stack_[held_ - 1].wait != Wait::kCall) return false;
           if (!Emit(Act::kPush)) return false;
+          ++stack_[held_ - 1].commas;
           Take();
           ArgumentStart next = Arguments();
           if (next == ArgumentStart::kError) return false;
@@ -294,11 +298,14 @@ class Compiler {
       if (token_ != ',' && token_ != ')') return ArgumentStart::kOperand;
       Emit(Act::kEmpty);
       if (!Emit(Act::kPush)) return ArgumentStart::kError;
+      Pending& call = stack_[held_ - 1];
       if (token_ == ')') {
-        Emit(Act::kCall, stack_[--held_].arg);
+        Emit(Act::kCall, call.arg, call.commas + 1);
+        --held_;
         Take();
         return ArgumentStart::kCallClosed;
       }
+      ++call.commas;
       Take();
     }
   }
@@ -309,9 +316,11 @@ class Compiler {
 
   // The next action; false when the sink refuses it, which only a push can
   // be, and which ends the statement.
-  bool Emit(Act act, int arg = 0) { return sink_->Do(act, arg); }
+  bool Emit(Act act, int arg = 0, int count = 0) { return sink_->Do(act, arg, count); }
 
-  void Hold(Wait wait, uint8_t level, int arg) { stack_[held_++] = Pending{wait, level, arg}; }
+  void Hold(Wait wait, uint8_t level, int arg) {
+    stack_[held_++] = Pending{wait, level, 0, arg};
+  }
 
   // Writes down the binary operators that bind at `level` (1 or more) or
   // tighter; every other entry has level 0 and stops the search.
@@ -348,7 +357,7 @@ bool ParseWellFormed(Session& s) {
   // not fit: no traces, and no arguments pending from before, so that the
   // stack can simply be emptied again.
   if (s.statementText.size() >= kMaxTokens) return false;
-  if (!s.Tracing() && s.arguments.Count() == 0) {
+  if (!s.Tracing() && s.arguments.Pending() == 0) {
     ArgumentRecords records = s.argFromEnd;
     RuleActions act(s);  // forgets the texts of the previous statement
     Evaluation evaluation(act);
@@ -363,7 +372,9 @@ bool ParseWellFormed(Session& s) {
   Compiler<Recording> compiler(&act.scanner(), &recording);
   if (!compiler.Statement()) return false;
   Machine machine(act);
-  for (size_t i = 0; i < recording.StepCount(); ++i) machine.Run(steps[i].act, steps[i].arg);
+  for (size_t i = 0; i < recording.StepCount(); ++i) {
+    machine.Run(steps[i].act, steps[i].arg, steps[i].count);
+  }
   return true;
 }
 

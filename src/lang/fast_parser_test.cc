@@ -57,7 +57,7 @@ Outcome RunWith(int (*parse)(Session&), std::string_view statement, bool traces 
     o.lastArguments += s.argFromEnd[k].text;
     o.lastArguments += '|';
   }
-  o.pendingArguments = s.arguments.Count();
+  o.pendingArguments = s.arguments.Pending();
   return o;
 }
 
@@ -99,14 +99,19 @@ TEST(FastParser, EvaluatesWellFormedStatementsAsTheTablesDo) {
       "X = 'abc' * 2",
       "X = 1 / 0 + SQRT(-1)",
       "X = max(1,2,3,4,5,6,7,8,9) + len(abc)",
-      "X = MAX(1, 'a')",  // refused: its arguments stay pending
+      "X = MAX(1, 'a')",
+      // Each call takes its own arguments, and a refused call's go with it.
+      "X = LEFT('abcdef', LEN('ab')) + MAX(1, MIN(5, 3))",
+      "X = ARGS(1, MAX(2, MIN(7, LEN(abcd), 9)), 3) + ARGS(a, , ARGS())",
+      "X = TYPE(1, 2) + ARGS() + ARGS(1, IF(2, a, b), ARGS, PI)",
+      "X = CONCAT(x, UPCASE(), y, NTHARG(2, a, b), LEFT(abc))",
       "\"quoted\" = 1",
       "X = MAX(1, (2), -(3), ARGS(,), (4) + LEN(5)) - -MIN(6, not 7)",
       // Calls with effects beyond the parser wait until the statement has
       // turned out well formed: the seed, the clock, the console.
       "X = MAX(1, 2) + RANDOM(100) + RND(7) * LEN(abc)",
       "X = UPCASE(a) + DATE",
-      "X = IF(1, LEN(a), GETKEY) + 1",
+      "X = IF(1, LEN(a), GETKEY(ab, c)) + 1",
   };
   for (const char* statement : statements) {
     EXPECT_TRUE(TakesFastPath(statement)) << statement;
@@ -155,6 +160,7 @@ TEST(FastParser, LeavesEverythingElseUntouched) {
       "X = LEN(abc) + )", "X = MAX(1, 2, UPCASE(a)", "X = MAX(1, 2) MIN(3)",
       "X = IF(1, a, b) + GETKEY + )", "X = RANDOM(9) +",
       "X = MAX(1, 'a') 7",  // a refused call, then the error
+      "X = MAX(1, LEN(ab), 2",  // a call inside an open list, then the error
       longWord, manyTokens,
       manyTokens.substr(0, 301),  // well formed, but longer than the fast path takes
   };
@@ -174,7 +180,7 @@ TEST(FastParser, LeavesEverythingElseUntouched) {
       s.messages.Output().Flush();
       EXPECT_EQ(f.platform.console, "") << statement;
       EXPECT_EQ(f.platform.output, "") << statement;
-      EXPECT_EQ(s.arguments.Count(), traces ? 1 : 0) << statement;
+      EXPECT_EQ(s.arguments.Pending(), traces ? 1 : 0) << statement;
       EXPECT_EQ(RunWith(yyparse, statement, traces), RunWith(ParseWithTables, statement, traces))
           << statement;
     }

@@ -119,17 +119,19 @@ prefix
   | TEXT
   | TEXT TEXT                { $$ = act.Join($1, $2); }
   | '(' expr ')'             { $$ = $2; }
-  | FUNCTION arguments       { $$ = act.Call($1); }
+  | FUNCTION arguments       { $$ = act.Call($1, $2); }
   ;
 
+/* The values of `arguments` and `arglist` are numbers of arguments: a call
+ * takes the ones its own list pushed. */
 arguments
-  : %empty
-  | '(' arglist ')'
+  : %empty                   { $$ = 0; }
+  | '(' arglist ')'          { $$ = $2; }
   ;
 
 arglist
-  : arg                      { act.Push($1); }
-  | arglist ',' arg          { act.Push($3); }
+  : arg                      { act.Push($1); $$ = 1; }
+  | arglist ',' arg          { act.Push($3); $$ = $1 + 1; }
   ;
 
 arg
@@ -152,7 +154,8 @@ int ParseWithTables(Session& s) {
 
 int yyparse(Session& s) {
   int result = ParseWellFormed(s) ? 0 : ParseWithTables(s);
-  // Arguments pushed as pieces of the statement must not outlive its text.
+  // Arguments pushed as pieces of the statement (only a syntax error leaves
+  // any) must not outlive its text.
   s.arguments.OwnTexts();
   return result;
 }

@@ -79,15 +79,15 @@ class ParserTest : public ::testing::Test {
   AssignmentEnd end{s, options};
 };
 
-// Arguments are pushed as pieces of the statement; those a refused call
+// Arguments are pushed as pieces of the statement; those a syntax error
 // leaves pending must not change with the statement's text once it ends.
 TEST_F(ParserTest, PendingArgumentsOutliveTheStatementText) {
   for (bool traced : {false, true}) {
     if (traced) s.messages.EnableDebugLines();
     s.arguments.Clear();
-    EXPECT_EQ(ValueOf("x = IF(7, 'abc')"), "?");
+    EXPECT_EQ(ValueOf("x = IF(7, 'abc', 1 +"), "<none>");
     s.statementText.assign(s.statementText.size(), '#');
-    ASSERT_EQ(s.arguments.Count(), 2) << traced;
+    ASSERT_EQ(s.arguments.Pending(), 2) << traced;
     EXPECT_EQ(s.arguments.Text(1), "7") << traced;
     EXPECT_EQ(s.arguments.Text(2), "abc") << traced;
   }
@@ -206,23 +206,85 @@ TEST_F(ParserTest, AssignmentTraceShowsBothOperands) {
             "       Intg arg #2 is ('42';42;42;TRUE)\n");
 }
 
-TEST_F(ParserTest, CallsSeeEveryPendingArgument) {
-  EXPECT_EQ(ValueOf("x = max(1, min(5, 3))"), "1");  // MIN sees 1, 5 and 3
-  EXPECT_EQ(ValueOf("x = max(min(5, 3), 1)"), "3");  // MIN sees only its own
-  // The inner ARGS counts 1, 2 and 3 and empties the stack; the outer one
-  // then sees its result and 4.
-  EXPECT_EQ(ValueOf("x = args(1, args(2, 3), 4)"), "2");
-  EXPECT_EQ(s.arguments.Count(), 0);
-  // A refused call leaves its arguments for the next call: IF refuses the
-  // condition 2, and MAX then sees 2, a, b, ? and 1.
-  EXPECT_EQ(ValueOf("x = max(if(2, 'a', 'b'), 1)"), "b");
-  // Left behind by a syntax error, they stay until the driver clears them.
-  Parse("x = if(2, 'a', 'b') )");
-  EXPECT_EQ(s.arguments.Count(), 3);
+// Each call sees only its own arguments, however deep it sits in another
+// call's argument list; a refused call's arguments go with it.
+TEST_F(ParserTest, EachCallSeesOnlyItsOwnArguments) {
+  const struct {
+    const char* statement;
+    const char* value;
+  } cases[] = {
+      {"x = LEFT('abcdef', LEN('ab'))", "ab"},
+      {"x = MAX(1, LEN(abcde))", "5"},
+      {"x = MAX(1, MIN(5, 3))", "3"},
+      {"x = max(min(5, 3), 1)", "3"},
+      {"x = IF(1 gt 0, UPCASE(a), LOCASE(B))", "A"},
+      {"x = args(1, args(2, 3), 4)", "3"},
+      {"x = NTHARG(2, a, NTHARG(1, b, c), d)", "b"},
+      // Three deep, and calls side by side in one list.
+      {"x = ARGS(1, MAX(2, MIN(7, LEN(abcd), 9)), 3)", "3"},
+      {"x = CONCAT(1, CONCAT(2, CONCAT(3, 4), 5), 6)", "123456"},
+      {"x = IF(0, LEN(abc), MAX(LEN(ab), 7, LEN(abcdefgh)))", "8"},
+      // A position the call does not have reads as no argument.
+      {"x = CONCAT(a, UPCASE(), b)", "ab"},
+      {"x = CONCAT(TYPE(a), '-', TYPE())", "String-Null"},
+      // Refused calls, inside a list and before another call.
+      {"x = args(1, if(2, a, b), 3)", "3"},
+      {"x = ARGS(LEFT(abc), z)", "2"},
+      {"x = TYPE(1, 2) + ARGS()", "?0"},
+      {"x = LEFT(abc) + ARGS(z)", "?1"},
+      // ARGS with an empty list or none at all counts no arguments.
+      {"x = MAX(5, ARGS)", "5"},
+      {"x = MAX(5, ARGS())", "5"},
+      {"x = ARGS(a, ARGS(), b)", "3"},
+      {"x = ARGS(a, b, ARGS + PI * 0)", "3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ValueOf(c.statement), c.value) << c.statement;
+    EXPECT_EQ(s.arguments.Pending(), 0) << c.statement;
+  }
+  // Left behind by a syntax error inside a list, arguments stay until the
+  // driver clears them, but no later call sees them.
+  Parse("x = max(7, 8 +");
+  EXPECT_EQ(s.arguments.Pending(), 1);
+  EXPECT_EQ(ValueOf("x = args(z)"), "1");
+  EXPECT_EQ(s.arguments.Pending(), 1);
   s.arguments.Clear();
+  Parse("x = if(2, 'a', 'b') )");
+  EXPECT_EQ(s.arguments.Pending(), 0);
   EXPECT_EQ(ValueOf("x = args()"), "0");
   EXPECT_EQ(ValueOf("x = args"), "0");
   EXPECT_EQ(ValueOf("x = args(,)"), "2");
+}
+
+// Each call's -* lines show its own arguments, numbered from 1.
+TEST_F(ParserTest, TraceOfANestedCallShowsItsOwnArguments) {
+  s.messages.EnableDebugLines();
+  Parse("x = max(1, min(5, 3))");
+  EXPECT_EQ(f.platform.console,
+            "       Evaluate function MIN (mina=1, maxa=64, atyp=s)\n"
+            "       Intg arg #1 is ('5';5;5;TRUE)\n"
+            "       Intg arg #2 is ('3';3;3;TRUE)\n"
+            "       Evaluate function MAX (mina=1, maxa=64, atyp=s)\n"
+            "       Bool arg #1 is ('1';1;1;TRUE)\n"
+            "       Intg arg #2 is ('3';3;3;TRUE)\n"
+            "       Evaluate intrinsic function [Assignment]\n"
+            "       Strg arg #1 is ('x';0;0;FALSE)\n"
+            "       Intg arg #2 is ('3';3;3;TRUE)\n");
+}
+
+// The 64 arguments are counted over the whole stack: those of the calls
+// around a call count with its own.
+TEST_F(ParserTest, SixtyFourArgumentsOverTheWholeStack) {
+  // 62 empty arguments pending around ARGS(,): 64 in all.
+  EXPECT_EQ(ValueOf("x = args(" + std::string(62, ',') + " args(,))"), "63");
+  EXPECT_EQ(ValueOf("x = args(args(" + std::string(63, ',') + "))"), "1");
+  f.platform.console.clear();
+  // 63 around it: the inner call's second argument is the 65th.
+  std::string statement = "x = args(" + std::string(63, ',') + " args(,))";
+  EXPECT_EQ(ExitCodeOf([&] { Parse(statement); }), 255);
+  EXPECT_EQ(f.platform.console,
+            "VESK: Error: Stack overflow: too many function arguments! Type VESK -h/-H for\n"
+            "             help\n");
 }
 
 TEST_F(ParserTest, SixtyFifthArgumentStopsTheProgram) {

@@ -32,7 +32,7 @@ TEST(Language, StatementsOnTheCommandLine) {
       {"x = 1 + 2 * 3", "X=7\n"},
       {"x = 2 * 3 ^ 2", "X=36\n"},
       {"x = -2 ^ 2", "X=4\n"},
-      {"x = max(1, min(5, 3))", "X=1\n"},
+      {"x = max(1, min(5, 3))", "X=3\n"},
       {"x = 'a b' c", "X=a bc\n"},
       {"x = if(5 gt 3, 'yes', 'no')", "X=yes\n"},
       {"x = type(1.5)", "X=Real\n"},
@@ -80,13 +80,34 @@ TEST(Language, SyntaxErrorsAreWarnings) {
 }
 
 TEST(Language, ArgumentsLeftByAnErrorDoNotReachTheNextLine) {
-  // Line 1 leaves IF's refused arguments and then fails; line 2's call sees
-  // only its own.
-  RunResult r = RunLines({"-n", "-f"}, {"x = if(2, 'a', 'b') )", "y = args(1)"});
+  // Line 1 fails inside MAX's list, with 1 pending; line 2's call sees only
+  // its own.
+  RunResult r = RunLines({"-n", "-f"}, {"x = max(1, 2 +", "y = args(1)"});
   EXPECT_EQ(r.out, "Y=1\n");
-  // Within one statement a refused call's arguments reach the next call.
-  r = RunVesk({"-n", "x = max(if(2, 'a', 'b'), 1)"});
-  EXPECT_EQ(r.out, "X=b\n");
+}
+
+// Each call sees only its own arguments, also one written after completed
+// arguments of the call around it; a refused call's arguments go with it.
+TEST(Language, EachCallSeesOnlyItsOwnArguments) {
+  const struct {
+    const char* statement;
+    const char* out;
+  } cases[] = {
+      {"x = LEFT('abcdef', LEN('ab'))", "X=ab\n"},
+      {"x = MAX(1, LEN(abcde))", "X=5\n"},
+      {"x = IF(1 gt 0, UPCASE(a), LOCASE(B))", "X=A\n"},
+      {"x = TYPE(1, 2) + ARGS()", "X=?0\n"},
+      {"x = max(if(2, 'a', 'b'), 1)", "X=?\n"},
+      {"x = ARGS(1, MAX(2, MIN(7, LEN(abcd), 9)), 3)", "X=3\n"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = RunVesk({"-n", c.statement});
+    EXPECT_EQ(r.out, c.out) << c.statement;
+    EXPECT_EQ(r.err, "") << c.statement;
+  }
+  // The same from a statement file, one call's refusal on the line before.
+  RunResult r = RunLines({"-n", "-f"}, {"a = LEFT(abc) + ARGS(z)", "b = MAX(5, ARGS)"});
+  EXPECT_EQ(r.out, "A=?1\nB=5\n");
 }
 
 TEST(Language, DebugTraceShowsTheOrderOfEvaluation) {
