@@ -7,7 +7,7 @@
 #   awk -f bench/mixed.awk NUMBERS                         the four results
 #
 # The IF statement names the functions EVEN and ODD without arguments; both
-# calls are refused ("?"), and so is the IF, so its value is "?" whatever i is.
+# calls are refused ("?"), so the IF runs and its value is "?" whatever i is.
 
 function real(x,    t) {
   t = sprintf("%.6f", x)
