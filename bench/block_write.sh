@@ -9,7 +9,7 @@
 #   bench/block_write.sh [path/to/vesk] [entries]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-vesk=${1:-"$root/build/vesk"}
+vesk=$(cd "$(dirname "${1:-$root/build/vesk}")" && pwd)/$(basename "${1:-$root/build/vesk}")
 entries=${2:-100000}
 runs=5
 
