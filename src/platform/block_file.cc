@@ -77,8 +77,8 @@ std::string DirectoryOf(const std::string& path) {
 // (every writer holds its block open) have different inode numbers.  And a
 // run killed while writing leaves its file under the one name that the
 // next writer of the unchanged block uses again: that writer finds it and
-// removes it, with no search, so leftovers never pile up, and no file that
-// this program did not make is taken for one.
+// removes it, with no search, so leftovers never pile up and no file under
+// any other name is ever removed.
 std::string TemporaryName(const std::string& path, ino_t inode) {
   size_t slash = path.rfind('/');
   std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
