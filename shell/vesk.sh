@@ -7,13 +7,16 @@
 # Sourcing this file defines the function `vesk`.  It runs the program once
 # with VESK_SHELL_FD=9: the program takes the shell's exported variables as
 # its master environment and, when it ends, writes what the statements
-# changed to descriptor 9 as shell commands (a variable set or changed is
-# exported with its new value, a variable removed is unset), closed by a
-# marker line.  The function captures descriptor 9 alone, applies the
-# commands only when the marker is there (a run killed before its end
-# changes nothing), and returns the program's exit code.  The program
-# quotes every value, so values are applied as data, never as code; it
-# skips names that are not valid shell names with a warning.
+# changed to descriptor 9 as shell commands, one a line (a variable set or
+# changed is exported with its new value, a variable removed is unset),
+# closed by a marker line.  The function captures descriptor 9 alone,
+# applies the commands only when the capture ends with the marker line (a
+# run killed before its end, even in the middle of writing, changes
+# nothing), and returns the program's exit code.  The program quotes every
+# value, so values are applied as data, never as code; it writes a line
+# feed inside a value as '"$_vesk_nl"', so that no line of the commands
+# but the program's own last one can be the marker; it skips names that
+# are not valid shell names with a warning.
 #
 # The program is VESK_PROGRAM when set; else the vesk installed with this
 # file (its path is written in below at install time); else, when the shell
@@ -101,7 +104,7 @@ vesk() {
     \emulate -L sh
   fi
   \local _vesk_program='' _vesk_found='' _vesk_rest='' _vesk_entry='' \
-    _vesk_changes='' _vesk_rc=0
+    _vesk_changes='' _vesk_rc=0 _vesk_nl=
   _vesk_locate || \return 127
   # Descriptor 9 goes to the capture; the program's standard output is the
   # caller's, passed through descriptor 8 (closed again for the program),
@@ -113,9 +116,14 @@ vesk() {
     _vesk_changes=$(VESK_ENVSIZE=${VESK_ENVSIZE:-} VESK_SHELL_FD=9 \
         "$_vesk_program" "$@" 9>&1 1>&-) || _vesk_rc=$?
   fi
-  # Only the program's own commands, and only when they are complete.
+  # Only the program's own commands, and only when they are complete: the
+  # marker alone on the last line (the capture has lost the line feed after
+  # it).  A line feed in a value comes as $_vesk_nl, so no value can put
+  # the marker at the start of a line.
+  _vesk_nl='
+'
   case $_vesk_changes in
-    *'# vesk: done') \eval "$_vesk_changes" ;;
+    '# vesk: done' | *"$_vesk_nl# vesk: done") \eval "$_vesk_changes" ;;
   esac
   \return "$_vesk_rc"
 }

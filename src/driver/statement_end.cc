@@ -137,7 +137,7 @@ bool AssignmentEnd::StoreAndPrint(std::string_view target, std::string_view valu
   std::string name = UpperCase(target, s_.codePage);
   SetStatus status = StoreVariable(s_.platform, name, value);
   if (status == kSetSyntaxError) {
-    s_.StatementFailed("Syntax error executing \"SET " + name + "=" + std::string(value) + "\"");
+    s_.StatementFailed(SyntaxErrorMessage(name, value));
     return false;
   }
   if (status == kSetNoRoom) {

@@ -13,14 +13,13 @@
 // it into place and keeps that lock, so nobody slips in between.
 #include "platform/block_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "platform/posix_io.h"
 
@@ -69,33 +68,43 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The temporary files of a block are named after it, ".NAME.vesk-XXXXXX"
-// beside it, so that leftovers of one block are told from those of
-// another in the same directory.  A very long name is cut to keep within
-// the system's limit on a name.
-std::string TemporaryPrefix(const std::string& path) {
+// The temporary file of a write is ".NAME.vesk-INODE" beside the block
+// NAME (a very long NAME cut to keep within the system's limit on a name),
+// where INODE is the inode number of the block file that the writer has
+// locked.  Only the holder of that lock ever uses the name, so writers of
+// different blocks never meet, even when the names of the blocks agree in
+// their first 200 bytes: two files in one directory that are both open
+// (every writer holds its block open) have different inode numbers.  And a
+// run killed while writing leaves its file under the one name that the
+// next writer of the unchanged block uses again: that writer finds it and
+// removes it, with no search, so leftovers never pile up and no file under
+// any other name is ever removed.
+std::string TemporaryName(const std::string& path, ino_t inode) {
   size_t slash = path.rfind('/');
   std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
   if (base.size() > 200) base.resize(200);
-  return "." + base + ".vesk-";
+  return "." + base + ".vesk-" + std::to_string(inode);
 }
 
-// Removes the temporary files that runs killed while writing the block
-// have left.  Only while we hold the lock: then no other run is writing
-// one.
-void RemoveLeftovers(const std::string& directory, const std::string& prefix) {
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return;
-  while (struct dirent* e = ::readdir(dir)) {
-    std::string_view name(e->d_name);
-    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
-      continue;
-    struct stat st;
-    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-      ::unlinkat(::dirfd(dir), e->d_name, 0);
-  }
-  ::closedir(dir);
+// Whether a file found under the temporary name can be what a killed
+// writer of a block of `blockSize` bytes left behind: a regular file of
+// ours, with no other name, no larger than the block.
+bool IsLeftover(const struct stat& st, off_t blockSize) {
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+         st.st_size <= blockSize;
+}
+
+// Creates the temporary file, first removing a leftover under its name.
+// -1 when the name is taken by anything else, which is left alone.
+int CreateTemporary(const std::string& path, off_t blockSize) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  int fd = ::open(path.c_str(), kFlags, 0600);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !IsLeftover(st, blockSize) ||
+      ::unlink(path.c_str()) != 0)
+    return -1;
+  return ::open(path.c_str(), kFlags, 0600);
 }
 
 bool SameFile(const struct stat& a, dev_t device, ino_t inode) {
@@ -223,12 +232,13 @@ bool BlockFile::WriteLocked(std::string_view bytes) {
   if (::stat(directory.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode) ||
       !WriteBitSet(dst))
     return false;
-  std::string prefix = TemporaryPrefix(path_);
-  RemoveLeftovers(directory, prefix);
-  std::string temporary = directory + "/" + prefix + "XXXXXX";
-  int fd = ::mkstemp(temporary.data());
+  std::string temporary = directory + "/" + TemporaryName(path_, lockedInode_);
+  int fd = CreateTemporary(temporary, st.st_size);
   if (fd < 0) return false;
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  // A write beyond the file size limit (ulimit -f) raises SIGXFSZ, which
+  // would end the run without a word; ignored, it fails the write like a
+  // full disk.
+  ::signal(SIGXFSZ, SIG_IGN);
   struct stat now;
   bool ok = ::fchmod(fd, st.st_mode & 0777) == 0 && WriteAll(fd, block) &&
             LockExclusive(fd, LOCK_NB) &&

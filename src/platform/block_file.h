@@ -49,9 +49,10 @@ class BlockFile {
   // renaming it over the old one.  All or nothing: false (the block
   // read-only for its owner, a directory that does not take new files, a
   // full disk, `bytes` longer than the block, the file replaced behind our
-  // back) leaves the block as it was.  Takes the lock for itself when the
-  // caller holds none.  Under the lock it first removes the temporary
-  // files of this block that killed runs left behind.
+  // back, the file size limit) leaves the block as it was.  Takes the lock
+  // for itself when the caller holds none.  The temporary file has a name
+  // of its own for each block file; a file left under that name by a run
+  // killed while writing is removed, and nothing else ever is.
   bool Write(std::string_view bytes);
 
  private:

@@ -171,13 +171,14 @@ TEST_F(BlockFileTest, AFailedWriteLeavesTheBlockAndNoLeftovers) {
 }
 
 TEST_F(BlockFileTest, AFullDiskLeavesTheBlockAndNoLeftovers) {
-  // A file size limit fails the write of the new block as a full disk does.
+  // A file size limit fails the write of the new block as a full disk does,
+  // rather than end the process with SIGXFSZ.
   const std::string old(4096, '\0');
   std::string path = Make("block", old);
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_DFL);
     struct rlimit limit = {1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     BlockFile file(path);
@@ -185,7 +186,7 @@ TEST_F(BlockFileTest, AFullDiskLeavesTheBlockAndNoLeftovers) {
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
   EXPECT_EQ(Contents(path), old);
   EXPECT_TRUE(Others("block").empty());

@@ -51,8 +51,10 @@ int PosixPlatform::FlushShellEnvironment(int code) {
   std::string warnings;
   std::string commands = shell_->Commands(&warnings);
   shell_.reset();
-  // A reader that is gone must not kill the run before it can say so.
+  // A reader that is gone, or a file that reached the size limit, must not
+  // kill the run before it can say so.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   WriteAll(2, warnings);
   if (WriteAll(settings_.shellFd, commands)) return code;
   WriteAll(2, std::string("vesk: the changes cannot be written to descriptor ") +

@@ -1,7 +1,9 @@
 // The shell integration's in-memory block and the commands that carry its
 // changes back.  The commands are evaluated by the shell, so they name only
 // valid shell names and carry every value in single quotes, where no byte
-// but the quote itself means anything.
+// but the quote itself means anything.  The shell also needs to tell a
+// complete output from a cut one: hence no line feed inside a command, so
+// that the closing marker line cannot be forged by a value.
 #include "platform/shell_environment.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 
 #include "platform/env_block.h"
 #include "platform/platform.h"
+#include "platform/visible_bytes.h"
 
 namespace vesk {
 
@@ -19,29 +22,14 @@ constexpr uint32_t kDefaultFree = 4096;
 // while its free room is smaller than one of its variables.
 constexpr uint32_t kRoomBeyondLongest = 512;
 
-// Control characters, backslash and bytes above 126 as escapes, so that a
-// hostile name cannot drive the terminal.
-std::string Visible(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c < 32 || c > 126) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
+// A value in single quotes, where no byte but the quote itself means
+// anything to the shell.  A quote is written as '\'' and a line feed as
+// kShellLineFeed, so that the command stays on one line.
 std::string SingleQuoted(std::string_view value) {
   std::string out = "'";
   for (char c : value) {
     if (c == '\'') out += "'\\''";
+    else if (c == '\n') out += kShellLineFeed;
     else out += c;
   }
   out += '\'';
@@ -71,35 +59,43 @@ bool IsShellName(std::string_view name) {
   return true;
 }
 
-std::string ShellChanges(const std::vector<std::string_view>& before,
-                         const std::vector<std::string_view>& after,
-                         std::string* warnings) {
+std::vector<VariableChange> VariableChanges(const std::vector<std::string_view>& before,
+                                            const std::vector<std::string_view>& after) {
   std::map<std::string_view, std::string_view> old = Variables(before);
   std::map<std::string_view, std::string_view> now = Variables(after);
-  std::string commands;
+  std::vector<VariableChange> changes;
   std::map<std::string_view, bool> done;
-  auto change = [&](std::string_view name, const std::string& command) {
-    if (done[name]) return;
-    done[name] = true;
-    if (!IsShellName(name)) {
-      *warnings += "vesk: warning: \"" + Visible(name) +
-                   "\" is not a valid shell name: not applied\n";
-      return;
-    }
-    commands += command;
-  };
   for (std::string_view e : after) {
     std::string_view name = e.substr(0, e.find('='));
     auto it = now.find(name);
-    if (it == now.end()) continue;  // no "NAME=value"
+    if (it == now.end() || done[name]) continue;  // no "NAME=value", or seen
+    done[name] = true;
     auto was = old.find(name);
     if (was == old.end() || was->second != it->second)
-      change(name, "\\export " + std::string(name) + "=" + SingleQuoted(it->second) + "\n");
+      changes.push_back({name, it->second, false});
   }
   for (std::string_view e : before) {
     std::string_view name = e.substr(0, e.find('='));
-    if (old.count(name) && !now.count(name))
-      change(name, "\\unset -v " + std::string(name) + "\n");
+    if (!old.count(name) || now.count(name) || done[name]) continue;
+    done[name] = true;
+    changes.push_back({name, {}, true});
+  }
+  return changes;
+}
+
+std::string ShellChanges(const std::vector<std::string_view>& before,
+                         const std::vector<std::string_view>& after,
+                         std::string* warnings) {
+  std::string commands;
+  for (const VariableChange& c : VariableChanges(before, after)) {
+    if (!IsShellName(c.name)) {
+      *warnings += "vesk: warning: \"" + VisibleBytes(c.name) +
+                   "\" is not a valid shell name: not applied\n";
+    } else if (c.removed) {
+      commands += "\\unset -v " + std::string(c.name) + "\n";
+    } else {
+      commands += "\\export " + std::string(c.name) + "=" + SingleQuoted(c.value) + "\n";
+    }
   }
   return commands;
 }

@@ -13,9 +13,19 @@
 
 namespace vesk {
 
-// The last line of the commands: the shell applies them only when it is
-// there, so a run killed while writing them changes nothing.
+// The last line of the commands.  The shell applies them only when its
+// capture of them ends with this line, so a run killed while writing them
+// changes nothing.  That check is sound because no line feed ever stands
+// inside a command (see ShellChanges): every line of the output is one
+// whole command, only the marker line begins with "#", and so no cut of
+// the output, wherever it falls and whatever the values hold, ends with
+// the marker line unless every command came before it.
 inline constexpr std::string_view kShellDoneMarker = "# vesk: done\n";
+
+// How a line feed inside a value is written: the value's quote is closed,
+// the shell variable _vesk_nl, which the shell function sets to a line feed
+// before it applies the commands, is put in, and the quote is opened again.
+inline constexpr std::string_view kShellLineFeed = "'\"$_vesk_nl\"'";
 
 class ShellEnvironment {
  public:
@@ -43,12 +53,27 @@ class ShellEnvironment {
   std::string block_;
 };
 
-// Shell commands that turn the variables of `before` into those of
-// `after` (entries "NAME=value"; a name is the text before the first "=",
-// and the first entry of a name counts, as for getenv): "\export
-// NAME='value'" for each variable set or changed, in the order of `after`,
-// then "\unset -v NAME" for each one removed.  Values are single-quoted,
-// a quote inside written as '\''.  The backslashes keep aliases out.
+// One variable that a run changed: set to `value`, or removed.
+struct VariableChange {
+  std::string_view name;
+  std::string_view value;  // empty when removed
+  bool removed = false;
+};
+
+// What turns the variables of `before` into those of `after` (entries
+// "NAME=value"; a name is the text before the first "=", and the first
+// entry of a name counts, as for getenv): each variable set or changed, in
+// the order of `after`, then each one removed, in the order of `before`;
+// every name once.  Entries without a name are no variables.
+std::vector<VariableChange> VariableChanges(const std::vector<std::string_view>& before,
+                                            const std::vector<std::string_view>& after);
+
+// The same changes as shell commands, one a line: "\export NAME='value'"
+// for a variable set or changed, "\unset -v NAME" for one removed.  Values
+// are single-quoted, a quote inside written as '\'' and a line feed as
+// kShellLineFeed, so that no line feed stands inside a command.  The
+// backslashes keep aliases out.  Names that are not shell names are
+// skipped, each with a warning line added to *warnings.
 std::string ShellChanges(const std::vector<std::string_view>& before,
                          const std::vector<std::string_view>& after,
                          std::string* warnings);

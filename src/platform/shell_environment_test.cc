@@ -58,7 +58,7 @@ TEST(ShellEnvironmentTest, ChangesBecomeQuotedCommandsClosedByTheMarker) {
             "\\export CHANGE='it'\\''s'\n"
             "\\export Q='c'\n"
             "\\export LOWER='2'\n"
-            "\\export NEW='$(x)`y`\\\n'\n"
+            "\\export NEW='$(x)`y`\\'\"$_vesk_nl\"''\n"
             "\\unset -v GONE\n"
             "\\unset -v lower\n"
             "# vesk: done\n");
@@ -81,7 +81,9 @@ TEST(ShellEnvironmentTest, ChangesBetweenTwoListsOfEntries) {
        "vesk: warning: \"1X\" is not a valid shell name: not applied\n"
        "vesk: warning: \"A-B\" is not a valid shell name: not applied\n"
        "vesk: warning: \"\\x84\" is not a valid shell name: not applied\n"},
-      {"bytes pass unchanged", {}, {"B=\x01\x1f\x80\xff"}, "\\export B='\x01\x1f\x80\xff'\n", ""},
+      {"bytes pass unchanged", {}, {"B=\x01\r\x1f\x80\xff"}, "\\export B='\x01\r\x1f\x80\xff'\n", ""},
+      {"line feeds outside the quotes", {}, {"N=\n# vesk: done\n"},
+       "\\export N=''\"$_vesk_nl\"'# vesk: done'\"$_vesk_nl\"''\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,6 +91,28 @@ TEST(ShellEnvironmentTest, ChangesBetweenTwoListsOfEntries) {
     EXPECT_EQ(ShellChanges(c.before, c.after, &warnings), c.commands);
     EXPECT_EQ(warnings, c.warnings);
   }
+}
+
+TEST(ShellEnvironmentTest, EveryLineIsOneWholeCommandWhateverTheValuesHold) {
+  // Values of every byte but 0, each beside the marker's text: the only
+  // line feeds are those that end the commands, so every line begins with
+  // a command word and no line but the program's last one is the marker.
+  std::vector<std::string> values;
+  for (int c = 1; c < 256; ++c)
+    values.push_back("V" + std::to_string(c) + "=" + std::string(1, static_cast<char>(c)) +
+                     "\n# vesk: done\n'" + std::string(1, static_cast<char>(c)));
+  std::vector<std::string_view> after(values.begin(), values.end());
+  std::string warnings;
+  std::string commands = ShellChanges({}, after, &warnings);
+  EXPECT_EQ(warnings, "");
+  size_t lines = 0;
+  for (size_t start = 0; start < commands.size(); ++lines) {
+    size_t end = commands.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(commands.compare(start, 9, "\\export V"), 0) << commands.substr(start, end - start);
+    start = end + 1;
+  }
+  EXPECT_EQ(lines, values.size());
 }
 
 }  // namespace

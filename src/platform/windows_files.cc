@@ -272,8 +272,10 @@ int WindowsPlatform::FindFirst(std::string_view pattern, uint8_t attributes,
                                 nullptr, 0)) {
       std::string text = Narrow(label, settings_.codePage);
       std::string labelName = DriveTree::LabelEntryName(text);
-      if (!text.empty() && (HasWildcards(name) ? MatchesDosPattern(name, labelName)
-                                               : SameNameIgnoringCase(name, labelName))) {
+      bool matches = HasWildcards(name)
+                         ? MatchesDosPattern(name, labelName, settings_.codePage)
+                         : SameNameIgnoringCase(name, labelName);
+      if (!text.empty() && matches) {
         *entry = DirEntry{};
         entry->attributes = kAttrVolumeLabel;
         entry->name = labelName;
@@ -346,7 +348,7 @@ int WindowsPlatform::FindFirst(std::string_view pattern, uint8_t attributes,
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   for (auto* list : {&dots, &found}) {
     for (DirEntry& e : *list) {
-      if (!MatchesDosPattern(name, e.name)) continue;
+      if (!MatchesDosPattern(name, e.name, settings_.codePage)) continue;
       *entry = std::move(e);
       return kDosOk;
     }

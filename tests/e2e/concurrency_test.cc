@@ -162,6 +162,42 @@ TEST(Concurrency, SixteenRunsOfOneHundredAssignmentsLoseNothing) {
                           fs::directory_iterator()), 1);  // no temporary file left
 }
 
+TEST(Concurrency, BlocksWhoseNamesAgreeInTheirFirst200BytesKeepApart) {
+  // Their temporary files must not meet: each writer would take the
+  // other's for a leftover or write over it.
+  constexpr int kRunsPerBlock = 3, kPerRun = 60;
+  TempDir dir;
+  fs::create_directory(dir.path() + "/block");
+  const std::string common(200, 'n');
+  std::vector<std::string> blocks;
+  std::vector<pid_t> pids;
+  for (const char* end : {".a", ".b"}) {
+    blocks.push_back(dir.Write("block/" + common + end, std::string(kBlockSize, '\0')));
+    for (int r = 0; r < kRunsPerBlock; ++r) {
+      std::string statements, name = "s" + std::string(end + 1) + std::to_string(r);
+      for (int i = 0; i < kPerRun; ++i)
+        statements += "V" + std::to_string(r * 100 + i) + " = " + std::to_string(i) + "\n";
+      dir.Write(name, statements);
+      pids.push_back(Start(dir.path(), blocks.back(), {"-f" + name}, dir.path() + "/log" + name));
+      ASSERT_GT(pids.back(), 0);
+    }
+  }
+  for (pid_t pid : pids) EXPECT_EQ(Wait(pid), 0);
+  for (const std::string& block : blocks) {
+    SCOPED_TRACE(block.substr(block.size() - 2));
+    std::vector<std::string> entries;
+    std::string problem;
+    ASSERT_TRUE(Entries(ReadFile(block), &entries, &problem)) << problem;
+    EXPECT_EQ(entries.size(), size_t{kRunsPerBlock * kPerRun});
+  }
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    if (!e.path().filename().string().starts_with("log")) continue;
+    EXPECT_EQ(ReadFile(e.path()), "") << e.path();
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "/block"),
+                          fs::directory_iterator()), 2);  // no temporary file left
+}
+
 TEST(Concurrency, AKilledRunLeavesTheOldBlockOrTheNew) {
   // Each run appends K0000, K0001, ... to an empty block; whenever it is
   // killed, the block must hold exactly a first part of that sequence.

@@ -118,8 +118,13 @@ TEST_F(MasterEnvTest, AFailedStepWarnsAndFailsTheRun) {
   // rather than cut short with its tail left in the block as a stray entry.
   Block("X=1\0Y=2\0"s, 64);
   r = Run({"X = 'a' + CHR(0) + 'b c'"});
-  EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a\0b c\"!\n"s);
+  EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a\\x00b c\"!\n"s);
   EXPECT_EQ(Used(), "Y=2\0\0"s);
+
+  // The refused value is shown with its control bytes spelt out, so that
+  // it cannot drive the terminal.
+  r = Run({"X = 'a=b' + CHR(27) + ']0;TITLE' + CHR(7) + CHR(92)"});
+  EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a=b\\x1B]0;TITLE\\x07\\\\\"!\n");
 
   // used 5 + name 1 + value 2 + 4 = 12: a 12-byte block takes it, 11 does not.
   Block("A=1\0"s, 11);
@@ -214,19 +219,84 @@ TEST_F(MasterEnvTest, ABadBlockFileIsNoMasterEnvironmentAndIsLeftAlone) {
   ::chmod(dir_.path().c_str(), 0700);
 }
 
-TEST_F(MasterEnvTest, AWriteRemovesTheTemporaryFilesOfKilledRuns) {
+TEST_F(MasterEnvTest, AWriteRemovesTheTemporaryFileOfAKilledRunAndNothingElse) {
+  // A write goes through ".master.env.vesk-INODE", INODE the block file's;
+  // a run killed while writing leaves it there for the next one.
+  auto temporaryOf = [this](const std::string& block) {
+    struct stat st;
+    EXPECT_EQ(::stat((dir_.path() + "/" + block).c_str(), &st), 0);
+    return "." + block + ".vesk-" + std::to_string(st.st_ino);
+  };
   Block("A=1\0"s, 64);
-  // Leftovers of this block go; what belongs to another block, or is no
-  // temporary file of ours, stays.
-  for (const char* name : {".master.env.vesk-Ab12Cd", ".master.env.vesk-zzzzzz",
-                           ".other.env.vesk-Ab12Cd", ".master.env.vesk-Ab1", "keep"})
-    dir_.Write(name, "A=1");
-  fs::create_directory(dir_.path() + "/.master.env.vesk-dir123");
+  dir_.Write("other.env", std::string(64, '\0'));
+  std::string leftover = temporaryOf("master.env");
+  std::string inode = leftover.substr(leftover.rfind('-') + 1);
+  // Files of the user that look like temporary files, and the temporary
+  // files of another block and of a block file that is gone.
+  std::vector<std::string> kept = {".master.env.vesk-backup", ".master.env.vesk-Ab12Cd",
+                                   ".master.env.vesk-" + std::to_string(std::stoull(inode) + 1),
+                                   temporaryOf("other.env"), "keep", "other.env"};
+  for (const std::string& name : kept) dir_.Write(name, "precious");
+  std::sort(kept.begin(), kept.end());
+  dir_.Write(leftover, "A=1\0X=");  // cut short
   ASSERT_EQ(Run({"X = 1"}).err, "");
+  EXPECT_EQ(Used(), "A=1\0X=1\0\0"s);
   std::vector<std::string> left = Leftovers();
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{".master.env.vesk-Ab1", ".master.env.vesk-dir123",
-                                            ".other.env.vesk-Ab12Cd", "keep"}));
+  EXPECT_EQ(left, kept);
+  for (const std::string& name : kept) EXPECT_EQ(dir_.Read(name), "precious");
+
+  // Under the temporary name, anything but such a leftover (a file with a
+  // second name, one larger than the block, a directory, a link) is left
+  // alone, and the write is refused.
+  const std::string keep = dir_.path() + "/keep";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;  // given the path
+  };
+  const Case cases[] = {
+      {"second name", [&](const std::string& p) { ::link(keep.c_str(), p.c_str()); }},
+      {"larger than the block",
+       [&](const std::string& p) { dir_.Write(p.substr(p.rfind('/') + 1), std::string(65, 'x')); }},
+      {"directory", [](const std::string& p) { fs::create_directory(p); }},
+      {"link", [&](const std::string& p) { fs::create_symlink(keep, p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Block("A=1\0"s, 64);
+    std::string taken = dir_.path() + "/" + temporaryOf("master.env");
+    c.make(taken);
+    RunResult r = Run({"X = 1"});
+    EXPECT_EQ(r.err, kOutOfSpace);
+    EXPECT_EQ(Used(), "A=1\0\0"s);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(taken)));
+    EXPECT_EQ(dir_.Read("keep"), "precious");
+    fs::remove_all(taken);
+  }
+}
+
+TEST_F(MasterEnvTest, AWriteBeyondTheFileSizeLimitIsRefused) {
+  // The limit (ulimit -f) is 512 bytes, the block 4096: the write of the
+  // new block fails as on a full disk, with the warning and exit code of
+  // any refused write (that of a read-only block).
+  auto runLimited = [this](const std::string& limit) {
+    RunOptions o;
+    o.program = "/bin/sh";
+    o.args = {"-c", "ulimit -f " + limit + " && exec \"$0\" -e 'X = 7'", VeskBinary()};
+    o.env = {{"VESK_MASTER", dir_.path() + "/master.env"}};
+    o.workDir = dir_.path();
+    return RunVeskWith(o);
+  };
+  Block("A=1\0"s, 4096);
+  ::chmod((dir_.path() + "/master.env").c_str(), 0400);
+  RunResult readOnly = runLimited("unlimited");
+  ::chmod((dir_.path() + "/master.env").c_str(), 0600);
+  RunResult r = runLimited("1");
+  EXPECT_EQ(r.err, kOutOfSpace);
+  EXPECT_EQ(r.code, readOnly.code);
+  EXPECT_EQ(readOnly.err, kOutOfSpace);
+  EXPECT_EQ(Used(), "A=1\0\0"s);
+  EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(MasterEnvTest, UnderTheShellIntegrationTheChangesGoToTheDescriptorOnEveryWayOut) {

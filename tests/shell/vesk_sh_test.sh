@@ -67,21 +67,25 @@ want=$(printf '$(touch pwned) `touch pwned` "q" \\ '"'"';x\nyZ' | tr Z '\377')
 expect "hostile value" "$HOSTILE" "$want"
 [ ! -e pwned ] || fail "a value ran as code"
 
-# Every byte a value can hold: 1 to 31 and 128 to 255, eight to a variable
+# Every byte a value can hold: 1 to 255 but "=" (61), eight to a variable
 # (each value framed by "x", which command substitution leaves alone).
 : >bytes.vsk
 n=0
-for first in 1 9 17 25 128 136 144 152 160 168 176 184 192 200 208 216 224 232 240 248; do
+first=1
+while [ "$first" -le 255 ]; do
   last=$((first + 7))
-  [ "$last" -le 31 ] || [ "$first" -ge 128 ] || last=31
+  [ "$last" -le 255 ] || last=255
   statement="B$n = 'x'"
   octal=''
   i=$first
   while [ "$i" -le "$last" ]; do
-    statement="$statement + CHR($i)"
-    octal="$octal\\$(printf '%03o' "$i")"
+    if [ "$i" -ne 61 ]; then
+      statement="$statement + CHR($i)"
+      octal="$octal\\$(printf '%03o' "$i")"
+    fi
     i=$((i + 1))
   done
+  first=$((last + 1))
   printf '%s + %s\n' "$statement" "'x'" >>bytes.vsk
   printf "x${octal}x" >"want$n"
   n=$((n + 1))
