@@ -1,8 +1,9 @@
 // The command-line splitter and the option scanner behind it.
 //
-// Input: the command tail.  Invariants: the trimmed tail holds at most 127
-// characters, at most 64 arguments come out and together they are never
-// longer than the tail (an escape stands for fewer bytes than it takes); a
+// Input: the command tail.  Invariants: removing no word leaves the tail as
+// it is and removing a word takes its text, at most 64 arguments come out
+// and together they are never longer than the tail (an escape stands for
+// fewer bytes than it takes); a
 // word that opens with a quote is never an option; a second scan finds
 // what the first found.
 #include "core/messages.h"
@@ -42,7 +43,10 @@ std::string Scan(const CommandLine& line, Messages& messages) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CommandLine line;
   line.Split(fuzz::AsText(data, size), "C:\\VESK.EXE");
-  fuzz::Expect(line.Tail().size() <= CommandLine::kMaxTail, "the tail holds at most 127");
+  fuzz::Expect(line.TailWithout({}) == line.Tail(), "removing no word changes nothing");
+  if (line.ArgumentCount() > 0) {
+    fuzz::Expect(line.TailWithout({1}).size() < line.Tail().size(), "a word leaves with its text");
+  }
   fuzz::Expect(line.ArgumentCount() <= static_cast<int>(CommandLine::kMaxArguments),
                "at most 64 arguments");
   size_t total = 0;

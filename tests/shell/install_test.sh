@@ -21,8 +21,10 @@ for f in bin/vesk share/man/man1/vesk.1 share/vesk/vesk.sh \
   test -f "$prefix/$f" || fail "$f is not installed"
 done
 test -x "$prefix/bin/vesk" || fail "bin/vesk is not executable"
-# Installed without its debug information (the build tree keeps it).
-if command -v readelf >/dev/null 2>&1; then
+# Installed without its debug information (the build tree keeps it); a
+# sanitizer build installs its program as it is.
+if command -v readelf >/dev/null 2>&1 &&
+   ! grep -q '^VESK_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
   readelf -S "$prefix/bin/vesk" | grep -q '\.debug_' && fail "bin/vesk is not stripped"
   readelf -S "$1" | grep -q '\.debug_info' || echo "note: the build tree's vesk has no debug information"
 fi
