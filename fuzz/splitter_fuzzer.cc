@@ -65,15 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scanner.ScanOptions(kOptionSpec, line, messages);
     int groups = 0;   // words that open an option group
     int lettered = 0;  // of them, those with at least one letter
+    int fileNames = 0;  // words taken by a bare -f as its file name
     for (int i = 1; i <= line.ArgumentCount(); ++i) {
       std::string_view a = line.Argument(i);
       if (line.ArgumentQuoted(i) || a.empty() || a == "-" || (a[0] != '-' && a[0] != '/'))
         continue;
       ++groups;
       if (a.size() > 1) ++lettered;
+      if (a.size() == 2 && a[1] == 'f' && i < line.ArgumentCount()) {
+        std::string_view next = line.Argument(i + 1);
+        if (next.empty() || next[0] != '-' || line.ArgumentQuoted(i + 1)) {
+          ++fileNames;
+          ++i;
+        }
+      }
     }
     fuzz::Expect(scanner.OptionCount() >= lettered, "every unquoted group gives an option");
-    fuzz::Expect(scanner.NameCount() == line.ArgumentCount() - groups,
+    fuzz::Expect(scanner.NameCount() == line.ArgumentCount() - groups - fileNames,
                  "every other word, quoted ones above all, is a name");
   }
   return 0;
