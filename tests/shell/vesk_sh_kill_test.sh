@@ -89,24 +89,4 @@ expect_value=$(printf '%s\n# vesk: done' "$quotes")
 exit "$failures"
 EOF
 
-status=0
-ran=0
-for shell in dash bash zsh "busybox ash"; do
-  set -- $shell
-  if ! command -v "$1" >/dev/null 2>&1 || ! $shell -c : 2>/dev/null; then
-    echo "skip: $shell is not installed"
-    continue
-  fi
-  dir="$work/$1"
-  mkdir -p "$dir"
-  if (cd "$dir" && env VESK_PROGRAM="$program" SOURCE_DIR="$source_dir" \
-        shell_name="$shell" $shell "$work/body.sh"); then
-    echo "ok: $shell"
-    ran=$((ran + 1))
-  else
-    echo "FAILED: $shell"
-    status=1
-  fi
-done
-[ "$ran" -gt 0 ] || [ "$status" -ne 0 ] || echo "no shell ran"
-exit "$status"
+. "$source_dir/tests/shell/each_shell.sh"
