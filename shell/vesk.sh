@@ -18,6 +18,11 @@
 # but the program's own last one can be the marker; it skips names that
 # are not valid shell names with a warning.
 #
+# In bash, the builtin vesk.so takes the function's place where it is
+# installed with this file or built beside it (build/vesk.so of a source
+# tree), unless VESK_PROGRAM is set when this file is sourced: a call then
+# runs inside the shell, with no process, and does the same.
+#
 # The program is VESK_PROGRAM when set; else the vesk installed with this
 # file (its path is written in below at install time); else, when the shell
 # can tell where this file is (bash and zsh can), PREFIX/bin/vesk for
@@ -31,9 +36,11 @@
 
 \unalias vesk _vesk_locate _vesk_search >/dev/null 2>&1 || \:
 
-# The program installed with this file: `cmake --install` writes its path
-# here, so that the installed file finds it in every shell.
+# The program installed with this file, and the bash builtin installed
+# with it: `cmake --install` writes their paths here, so that the installed
+# file finds them in every shell.
 _vesk_installed=''
+_vesk_builtin=''
 
 # The directory of this file, made absolute now, since the working
 # directory may change before vesk is called.
@@ -127,3 +134,13 @@ vesk() {
   esac
   \return "$_vesk_rc"
 }
+
+# In bash, the builtin answers calls of vesk in place of the function.
+if \test -n "${BASH_VERSION:-}" && \test -z "${VESK_PROGRAM:-}"; then
+  if \test -z "$_vesk_builtin" && \test -n "$_vesk_home"; then
+    _vesk_builtin=$_vesk_home/../build/vesk.so
+  fi
+  if \test -f "$_vesk_builtin" && \enable -f "$_vesk_builtin" vesk 2>/dev/null; then
+    \unset -f vesk
+  fi
+fi

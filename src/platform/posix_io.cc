@@ -6,11 +6,27 @@
 
 namespace vesk {
 
+namespace {
+
+int (*gInterruptCheck)() = nullptr;
+
+}  // namespace
+
+void SetInterruptCheck(int (*check)()) { gInterruptCheck = check; }
+
+void AfterInterrupt() {
+  if (gInterruptCheck == nullptr) return;
+  if (int code = gInterruptCheck(); code != 0) throw RunEnded{code, false};
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        AfterInterrupt();
+        continue;
+      }
       return false;
     }
     bytes.remove_prefix(static_cast<size_t>(n));
@@ -25,7 +41,10 @@ FdSource::~FdSource() {
 ssize_t FdSource::Read(char* buffer, size_t size) {
   for (;;) {
     ssize_t n = ::read(fd_, buffer, size);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      AfterInterrupt();
+      continue;
+    }
     return n;
   }
 }

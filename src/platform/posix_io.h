@@ -10,6 +10,22 @@
 
 namespace vesk {
 
+// How a run inside another program's process ends (posix_embedded.cc,
+// the bash builtin): thrown where the program would end the process, and
+// caught where the run began.
+struct RunEnded {
+  int code;        // the exit code, 0..255
+  bool completed;  // the run came to its end: its changes are to be applied
+};
+
+// Called where a system call was interrupted by a signal, before it is
+// tried again.  Inside another program's process, that program may want
+// the run ended at once (an interrupt of its own): then RunEnded is thrown.
+void AfterInterrupt();
+// The question AfterInterrupt asks: the exit code that ends the run now, or
+// 0 to go on.  Null, the program's own case, always goes on.
+void SetInterruptCheck(int (*check)());
+
 // Writes all of the bytes, retrying after interruptions and short writes.
 // False when the descriptor reports an error.
 bool WriteAll(int fd, std::string_view bytes);

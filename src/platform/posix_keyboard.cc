@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix_io.h"
 #include "platform/posix_platform.h"
 
 namespace vesk {
@@ -18,7 +19,10 @@ class StandardInputSource : public ByteSource {
   ssize_t Read(char* buffer, size_t size) override {
     for (;;) {
       ssize_t n = ::read(0, buffer, size);
-      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EINTR) {
+        AfterInterrupt();
+        continue;
+      }
       return n;
     }
   }
@@ -26,7 +30,10 @@ class StandardInputSource : public ByteSource {
     struct pollfd p = {0, POLLIN, 0};
     for (;;) {
       int n = ::poll(&p, 1, milliseconds);
-      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EINTR) {
+        AfterInterrupt();
+        continue;
+      }
       return n != 0;
     }
   }

@@ -39,7 +39,14 @@ constexpr uint32_t kProgramBlockBytes = (0xA000 - kProgramPsp) * 16u;
 
 }  // namespace
 
-PosixPlatform::~PosixPlatform() = default;
+// Only a run inside another program's process gets here: the program
+// itself ends through Exit.  An end by an interrupt or the quit key has
+// not been through Exit.
+PosixPlatform::~PosixPlatform() { Finish(); }
+
+std::vector<VariableChange> PosixPlatform::Changes() const {
+  return shell_ ? shell_->Changes() : std::vector<VariableChange>();
+}
 
 void PosixPlatform::StartShellEnvironment() {
   auto shell = std::make_unique<ShellEnvironment>();

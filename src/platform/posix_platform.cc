@@ -148,34 +148,59 @@ HostSettings HostSettings::Read(char** env) {
 }
 
 PosixPlatform::PosixPlatform(int argc, char** argv)
-    : argc_(argc),
-      argv_(argv),
-      settings_(HostSettings::Read(environ)),
-      files_(settings_.drives, settings_.labels, settings_.codePage) {
-  if (settings_.shellMode && settings_.shellFd >= 0) StartShellEnvironment();
+    : PosixPlatform(PosixStart{argc, argv, environ, {}, false}) {}
+
+PosixPlatform::PosixPlatform(const PosixStart& start)
+    : start_(start),
+      settings_(HostSettings::Read(start.environment != nullptr ? start.environment
+                                                                 : environ)),
+      files_(settings_.drives, settings_.labels, settings_.codePage),
+      terminal_(start.embedded) {
+  if (start_.environment == nullptr) start_.environment = environ;
+  if (start_.embedded) {
+    // The caller applies the changes itself: no descriptor is involved.
+    settings_.shellMode = true;
+    settings_.shellFd = -1;
+    std::erase_if(settings_.notes, [](const std::string& note) {
+      return note.starts_with("VESK_SHELL_FD");
+    });
+    StartShellEnvironment();
+  } else if (settings_.shellMode && settings_.shellFd >= 0) {
+    StartShellEnvironment();
+  }
 }
 
 std::string PosixPlatform::CommandTail() {
   std::string tail;
-  for (int i = 1; i < argc_; ++i) {
+  for (int i = 1; i < start_.argc; ++i) {
     if (i > 1) tail.push_back(' ');
-    tail += argv_[i];
+    tail += start_.argv[i];
   }
   return tail;
 }
+
+namespace {
+
+// The executable that runs, "" when the host does not tell.
+std::string RunningExecutable() {
+  char buffer[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
 
 std::string PosixPlatform::OwnPath() {
   // The directory is where the executable really is; the file name is the
   // one the program was started by, so that a symbolic link `setit` to
   // vesk calls itself SETIT, as a copy or a hard link does.
-  std::string_view started =
-      argc_ > 0 && argv_[0] != nullptr ? std::string_view(argv_[0]) : std::string_view();
+  std::string_view started = start_.argc > 0 && start_.argv[0] != nullptr
+                                 ? std::string_view(start_.argv[0])
+                                 : std::string_view();
   std::string_view startedName = started.substr(started.find_last_of('/') + 1);
-  char buffer[4096];
-  std::string path;
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n > 0) {
-    path.assign(buffer, static_cast<size_t>(n));
+  std::string path =
+      start_.programPath.empty() ? RunningExecutable() : start_.programPath;
+  if (!path.empty()) {
     if (!startedName.empty()) {
       path.resize(path.find_last_of('/') + 1);
       path += startedName;
@@ -199,7 +224,7 @@ std::string PosixPlatform::OwnPath() {
 const std::vector<std::string>& PosixPlatform::OwnEnvironment() {
   if (!environment_) {
     environment_.emplace();
-    for (char** e = environ; e != nullptr && *e != nullptr; ++e)
+    for (char** e = start_.environment; e != nullptr && *e != nullptr; ++e)
       environment_->emplace_back(*e);
   }
   return *environment_;
@@ -292,10 +317,9 @@ void PosixPlatform::WriteScreen(std::string_view text) {
 }
 
 std::string PosixPlatform::IntegrationScript() {
-  char buffer[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  std::string directory(buffer, static_cast<size_t>(n));
+  std::string directory =
+      start_.programPath.empty() ? RunningExecutable() : start_.programPath;
+  if (directory.empty()) return {};
   directory.resize(directory.find_last_of('/') + 1);
   std::string candidate = directory + "../share/vesk/vesk.sh";
   struct stat st;
@@ -323,12 +347,19 @@ MemoryFigures PosixPlatform::FreeMemory() {
   return m;
 }
 
+void PosixPlatform::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  terminal_.Restore();
+  ReturnUnreadInput();
+}
+
 // Every way out of the program passes here, so the shell integration's
 // changes are written whatever ended the run.
 void PosixPlatform::Exit(int code) {
   // Destructors do not run on this way out: put the terminal back here.
-  terminal_.Restore();
-  ReturnUnreadInput();
+  Finish();
+  if (start_.embedded) throw RunEnded{code & 0xFF, true};
   if (shell_) code = FlushShellEnvironment(code);
   std::exit(code & 0xFF);
 }

@@ -17,11 +17,11 @@
 #include "platform/platform.h"
 #include "platform/posix_drive_tree.h"
 #include "platform/posix_terminal.h"
+#include "platform/shell_environment.h"
 
 namespace vesk {
 
 class BlockFile;
-class ShellEnvironment;
 
 // The host settings, read once.
 struct HostSettings {
@@ -45,9 +45,27 @@ struct HostSettings {
   static HostSettings Read(char** env);
 };
 
+// What a run starts from.
+struct PosixStart {
+  int argc = 0;
+  char** argv = nullptr;
+  // The environment, a null-terminated array of "NAME=value"; null for the
+  // process's own.
+  char** environment = nullptr;
+  // The program's host path; "" for the executable that runs.
+  std::string programPath;
+  // The run is inside another program's process (the bash builtin,
+  // posix_embedded.cc): the master environment is the given environment in
+  // memory, as under the shell integration; every end of the run throws
+  // RunEnded (posix_io.h) instead of ending the process, and nothing the
+  // run sets up outlives the platform.
+  bool embedded = false;
+};
+
 class PosixPlatform : public Platform {
  public:
   PosixPlatform(int argc, char** argv);
+  explicit PosixPlatform(const PosixStart& start);
   ~PosixPlatform() override;
 
   const HostSettings& settings() const { return settings_; }
@@ -55,6 +73,11 @@ class PosixPlatform : public Platform {
   // Why the run cannot start, "" when it can: under the shell integration,
   // an environment too large for its block (posix_master.cc).
   const std::string& StartProblem() const { return startProblem_; }
+
+  // What the run changed in its master environment, for a run inside
+  // another program's process that completed; the views hold while the
+  // platform lives.
+  std::vector<VariableChange> Changes() const;
 
   std::string CommandTail() override;
   std::string OwnPath() override;
@@ -109,11 +132,14 @@ class PosixPlatform : public Platform {
   void StartShellEnvironment();
   // Writes the changes; the exit code, 255 when they cannot be written.
   int FlushShellEnvironment(int code);
+  // The terminal back and unread input handed back, once: at the end of
+  // the run, however it ends.
+  void Finish();
+  bool finished_ = false;
   std::unique_ptr<ShellEnvironment> shell_;
   std::string startProblem_;
 
-  int argc_;
-  char** argv_;
+  PosixStart start_;
   HostSettings settings_;
   PosixDriveTree files_;  // the drives and files (posix_files.cc)
   std::optional<std::vector<std::string>> environment_;

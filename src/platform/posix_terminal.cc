@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -116,20 +117,31 @@ constexpr int kEndingSignals[] = {
 #endif
 };
 
+// The signals taken over while keys are read, with the actions they had
+// before, which come back when the keys end: nothing installed here
+// outlives the function that reads keys.
+struct TakenSignal {
+  int signal;
+  struct sigaction old;
+};
+TakenSignal gTaken[96];
+int gTakenCount = 0;
+
 // Takes over a signal only where its default action stands: one that the
 // caller ignores stays ignored, and a handler that is already there (a
-// profiler's, a sanitizer's) stays in charge.
+// profiler's, a sanitizer's, the shell's own when we run inside it) stays
+// in charge.
 void HandleIfDefault(int signal, void (*handler)(int)) {
   struct sigaction old;
+  if (gTakenCount == static_cast<int>(std::size(gTaken))) return;
   if (::sigaction(signal, nullptr, &old) != 0) return;
   if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) return;
+  gTaken[gTakenCount++] = {signal, old};
   SetHandler(signal, handler);
 }
 
 void InstallHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  if (gTakenCount != 0) return;
   for (int signal : kEndingSignals) HandleIfDefault(signal, OnEndingSignal);
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) HandleIfDefault(signal, OnEndingSignal);
@@ -138,9 +150,19 @@ void InstallHandlers() {
   HandleIfDefault(SIGCONT, OnContinue);
 }
 
+void RemoveHandlers() {
+  while (gTakenCount > 0) {
+    --gTakenCount;
+    ::sigaction(gTaken[gTakenCount].signal, &gTaken[gTakenCount].old, nullptr);
+  }
+}
+
 // The quit key: the run ends at once, as that key ends other programs.
-[[noreturn]] void Quit() {
+// Inside another program's process the run ends with the code of a quit,
+// and the process goes on.
+[[noreturn]] void Quit(bool embedded) {
   PutBack();
+  if (embedded) throw RunEnded{128 + SIGQUIT, false};
   ::signal(SIGQUIT, SIG_DFL);
   sigset_t set;
   ::sigemptyset(&set);
@@ -165,7 +187,10 @@ bool WaitReadable(int fd, int milliseconds) {
   struct pollfd p = {fd, POLLIN, 0};
   for (;;) {
     int n = ::poll(&p, 1, milliseconds);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      AfterInterrupt();
+      continue;
+    }
     return n != 0;  // an error counts as ready: the read reports it
   }
 }
@@ -176,7 +201,7 @@ bool WaitReadable(int fd, int milliseconds) {
 // are kept here, in front of what the terminal still holds.
 class TerminalSource : public ByteSource {
  public:
-  explicit TerminalSource(int fd) : fd_(fd) {}
+  TerminalSource(int fd, bool embedded) : fd_(fd), embedded_(embedded) {}
 
   ssize_t Read(char* buffer, size_t size) override {
     if (!early_.empty()) {
@@ -187,9 +212,12 @@ class TerminalSource : public ByteSource {
     }
     for (;;) {
       ssize_t n = ::read(fd_, buffer, size);
-      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EINTR) {
+        AfterInterrupt();
+        continue;
+      }
       for (ssize_t i = 0; i < n; ++i)
-        if (IsQuitByte(static_cast<unsigned char>(buffer[i]))) Quit();
+        if (IsQuitByte(static_cast<unsigned char>(buffer[i]))) Quit(embedded_);
       return n;
     }
   }
@@ -209,10 +237,13 @@ class TerminalSource : public ByteSource {
       if (left <= 0 || !WaitReadable(fd_, static_cast<int>(left))) break;
       char buffer[64];
       ssize_t n = ::read(fd_, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EINTR) {
+        AfterInterrupt();
+        continue;
+      }
       if (n <= 0) break;
       for (ssize_t i = 0; i < n; ++i)
-        if (IsQuitByte(static_cast<unsigned char>(buffer[i]))) Quit();
+        if (IsQuitByte(static_cast<unsigned char>(buffer[i]))) Quit(embedded_);
       seen.append(buffer, static_cast<size_t>(n));
     }
     early_ += seen;
@@ -245,8 +276,20 @@ class TerminalSource : public ByteSource {
   }
 
   int fd_;
+  bool embedded_;
   std::string early_;
 };
+
+PosixTerminal::~PosixTerminal() {
+  PutBack();
+  RemoveHandlers();
+  gKeys = 0;
+  gContinued = 0;
+  if (fd_ >= 0) {
+    gFd = -1;
+    ::close(fd_);
+  }
+}
 
 bool PosixTerminal::Available() {
   if (fd_ == -2) {
@@ -257,7 +300,7 @@ bool PosixTerminal::Available() {
     }
     if (fd_ >= 0) {
       gFd = fd_;
-      auto source = std::make_unique<TerminalSource>(fd_);
+      auto source = std::make_unique<TerminalSource>(fd_, embedded_);
       source_ = source.get();
       stream_ = std::make_unique<ByteStream>(std::move(source));
       // Keys typed ahead of what the program reads stay for the shell.
@@ -283,9 +326,11 @@ void PosixTerminal::BeginKeys() {
 
 void PosixTerminal::EndKeys() {
   gKeys = 0;
-  if (fd_ < 0 || !gRaw) return;
-  ::tcsetattr(fd_, TCSANOW, &gSaved);
-  gRaw = 0;
+  if (fd_ >= 0 && gRaw) {
+    ::tcsetattr(fd_, TCSANOW, &gSaved);
+    gRaw = 0;
+  }
+  RemoveHandlers();
 }
 
 int PosixTerminal::ReadKey() {
@@ -332,7 +377,14 @@ bool PosixTerminal::WaitForKey() {
       ::sigprocmask(SIG_BLOCK, &block, nullptr);
       errno = error;
     }
-    if (n != 0 && !(n < 0 && errno == EINTR)) break;  // an error: the read reports it
+    if (n < 0 && errno == EINTR) {
+      // With SIGCONT let through, as the run may end here.
+      ::sigprocmask(SIG_SETMASK, &old, nullptr);
+      AfterInterrupt();
+      ::sigprocmask(SIG_BLOCK, &block, nullptr);
+      continue;
+    }
+    if (n != 0) break;  // an error: the read reports it
   }
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
   return ready;

@@ -16,7 +16,9 @@
 // have), and when a write to the terminal fails, after which the terminal
 // counts as gone.  When the run ends with the cursor still in the row of a
 // field, a line end follows, so the shell's prompt does not land inside the
-// field.  Signals that the caller ignores or handles itself are left alone.
+// field.  Signals that the caller ignores or handles itself are left alone,
+// and the handlers are there only while keys are read: the signals' former
+// actions come back when the keys end.
 //
 // A stop (SIGTSTP) puts the settings back the same way before the program
 // stops; when it is continued in the foreground the terminal is raw again,
@@ -40,7 +42,12 @@ class PosixTerminal {
   // How long the cursor-position report may take, in milliseconds.
   static constexpr int kReportWait = 300;
 
-  PosixTerminal() = default;
+  // `embedded`: the run is inside another program's process, which the
+  // quit key must not end (see RunEnded).
+  explicit PosixTerminal(bool embedded = false) : embedded_(embedded) {}
+  // Settings back, signals back as they were, and /dev/tty closed: for a
+  // run inside another program's process, which goes on afterwards.
+  ~PosixTerminal();
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
 
@@ -84,6 +91,7 @@ class PosixTerminal {
   // The terminal failed: settings back, no more use.
   void Lose();
 
+  bool embedded_;
   int fd_ = -2;  // -2: not opened yet; -1: none
   bool lost_ = false;
   TerminalSource* source_ = nullptr;  // owned by stream_

@@ -59,6 +59,11 @@ bool IsShellName(std::string_view name) {
   return true;
 }
 
+std::string NotAShellNameWarning(std::string_view name) {
+  return "vesk: warning: \"" + VisibleBytes(name) +
+         "\" is not a valid shell name: not applied\n";
+}
+
 std::vector<VariableChange> VariableChanges(const std::vector<std::string_view>& before,
                                             const std::vector<std::string_view>& after) {
   std::map<std::string_view, std::string_view> old = Variables(before);
@@ -89,8 +94,7 @@ std::string ShellChanges(const std::vector<std::string_view>& before,
   std::string commands;
   for (const VariableChange& c : VariableChanges(before, after)) {
     if (!IsShellName(c.name)) {
-      *warnings += "vesk: warning: \"" + VisibleBytes(c.name) +
-                   "\" is not a valid shell name: not applied\n";
+      *warnings += NotAShellNameWarning(c.name);
     } else if (c.removed) {
       commands += "\\unset -v " + std::string(c.name) + "\n";
     } else {
@@ -131,6 +135,11 @@ bool ShellEnvironment::Write(std::string_view bytes) {
   if (bytes.size() > block_.size()) return false;
   block_.replace(0, bytes.size(), bytes);
   return true;
+}
+
+std::vector<VariableChange> ShellEnvironment::Changes() const {
+  std::vector<std::string_view> before(original_.begin(), original_.end());
+  return VariableChanges(before, BlockEntries(block_));
 }
 
 std::string ShellEnvironment::Commands(std::string* warnings) const {

@@ -27,6 +27,13 @@ inline constexpr std::string_view kShellDoneMarker = "# vesk: done\n";
 // before it applies the commands, is put in, and the quote is opened again.
 inline constexpr std::string_view kShellLineFeed = "'\"$_vesk_nl\"'";
 
+// One variable that a run changed: set to `value`, or removed.
+struct VariableChange {
+  std::string_view name;
+  std::string_view value;  // empty when removed
+  bool removed = false;
+};
+
 class ShellEnvironment {
  public:
   // Makes the block from the environment's entries, without the VESK_
@@ -47,17 +54,13 @@ class ShellEnvironment {
   // kShellDoneMarker.  Names that are not shell names are skipped, each
   // with a warning line added to *warnings.
   std::string Commands(std::string* warnings) const;
+  // The changes as data (see VariableChanges); the views hold while the
+  // environment lives unchanged.
+  std::vector<VariableChange> Changes() const;
 
  private:
   std::vector<std::string> original_;
   std::string block_;
-};
-
-// One variable that a run changed: set to `value`, or removed.
-struct VariableChange {
-  std::string_view name;
-  std::string_view value;  // empty when removed
-  bool removed = false;
 };
 
 // What turns the variables of `before` into those of `after` (entries
@@ -81,6 +84,8 @@ std::string ShellChanges(const std::vector<std::string_view>& before,
 // Whether a name can be a shell variable: letters, digits and "_", not
 // starting with a digit.
 bool IsShellName(std::string_view name);
+// The warning line for a change whose name is no shell name.
+std::string NotAShellNameWarning(std::string_view name);
 
 }  // namespace vesk
 

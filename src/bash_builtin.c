@@ -1,0 +1,202 @@
+/* VESK as a bash loadable builtin:
+
+       enable -f /usr/local/lib/vesk/vesk.so vesk
+       vesk 'X := 2*PI gt 6'        # X is now exported as 1
+
+   A call runs the statements inside the shell, with no process of its
+   own, and does what a call of the shell function in shell/vesk.sh does:
+   the shell's exported variables are the master environment, the changes
+   are exported or unset in the shell, and the exit code is the program's.
+   shell/vesk.sh enables the builtin in bash where it is installed.
+
+   This file speaks to bash through its C headers; the run itself is
+   src/platform/posix_embedded.cc. */
+#include <config.h>
+
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "builtins.h"
+#include "shell.h"
+#include "common.h"
+#include "execute_cmd.h"
+
+#include "platform/embedded_run.h"
+
+/* Bash's buffered reading of its own input (input.h, not installed). */
+extern int default_buffered_input;
+extern int fd_is_bash_input (int);
+extern int sync_buffered_stream (int);
+
+/* The host path that stands for the program: this file's own. */
+static char *vesk_path;
+
+/* An interrupt that bash has taken note of ends the run at once, as it
+   would have ended the program: SIGINT with 130, a signal that ends the
+   shell with its own code. */
+static int
+vesk_interrupted (void)
+{
+  if (terminating_signal)
+    return 128 + terminating_signal;
+  return interrupt_state ? 130 : 0;
+}
+
+/* What `export NAME=value` and `unset -v NAME` would do, messages
+   included. */
+static void
+vesk_apply (const char *name, const char *value)
+{
+  SHELL_VAR *var;
+  char *saved;
+
+  var = find_variable (name);
+  if (value == 0)
+    {
+      if (var == 0)
+        return;
+      if (readonly_p (var) || non_unsettable_p (var))
+        {
+          saved = this_command_name;
+          this_command_name = "unset";
+          builtin_error (readonly_p (var) ? "%s: cannot unset: readonly variable"
+                                          : "%s: cannot unset", name);
+          this_command_name = saved;
+          return;
+        }
+      unbind_variable (name);
+      stupidly_hack_special_variables ((char *) name);
+      return;
+    }
+  if (var && (readonly_p (var) || noassign_p (var)))
+    {
+      if (readonly_p (var))
+        err_readonly (name);
+      return;
+    }
+  var = bind_variable (name, (char *) value, 0);
+  if (var == 0)
+    return;
+  VSETATTR (var, att_exported);
+  array_needs_making = 1;
+  stupidly_hack_special_variables ((char *) name);
+}
+
+int
+vesk_builtin (WORD_LIST *list)
+{
+  struct vesk_run run;
+  WORD_LIST *w;
+  SHELL_VAR *var;
+  char **argv;
+  char **environment;
+  char *envsize;
+  char *envsize_entry;
+  int argc, count, status;
+
+  argc = 1;
+  for (w = list; w; w = w->next)
+    argc++;
+  argv = (char **) malloc ((argc + 1) * sizeof (char *));
+  if (argv == 0)
+    {
+      builtin_error ("out of memory");
+      return 255;
+    }
+  argv[0] = "vesk";
+  argc = 1;
+  for (w = list; w; w = w->next)
+    argv[argc++] = w->word->word;
+  argv[argc] = 0;
+
+  /* The exported variables as a program would receive them.  The shell
+     function hands VESK_ENVSIZE to the program whether it is exported or
+     not; so does the builtin. */
+  maybe_make_export_env ();
+  environment = export_env;
+  envsize_entry = 0;
+  var = find_variable ("VESK_ENVSIZE");
+  envsize = var ? get_string_value ("VESK_ENVSIZE") : 0;
+  if (envsize && !exported_p (var))
+    {
+      for (count = 0; export_env[count]; count++)
+        ;
+      environment = (char **) malloc ((count + 2) * sizeof (char *));
+      envsize_entry = (char *) malloc (strlen (envsize) + sizeof "VESK_ENVSIZE=");
+      if (environment == 0 || envsize_entry == 0)
+        {
+          free (environment);
+          free (envsize_entry);
+          free (argv);
+          builtin_error ("out of memory");
+          return 255;
+        }
+      memcpy (environment, export_env, count * sizeof (char *));
+      strcpy (envsize_entry, "VESK_ENVSIZE=");
+      strcat (envsize_entry, envsize);
+      environment[count] = envsize_entry;
+      environment[count + 1] = 0;
+    }
+
+  /* Bash may have read ahead of its own script on standard input, which
+     the statements may read too (-f, LINE, keys): give that back first,
+     as bash's own `read` does. */
+  if (interactive == 0 && default_buffered_input >= 0 && fd_is_bash_input (0))
+    sync_buffered_stream (default_buffered_input);
+  fflush (stdout);
+  fflush (stderr);
+
+  run.argc = argc;
+  run.argv = argv;
+  run.environment = environment;
+  run.program_path = vesk_path;
+  run.interrupted = vesk_interrupted;
+  run.apply = vesk_apply;
+  status = vesk_run_embedded (&run);
+
+  if (environment != export_env)
+    free (environment);
+  free (envsize_entry);
+  free (argv);
+  return status;
+}
+
+int
+vesk_builtin_load (char *name)
+{
+  Dl_info info;
+
+  (void) name;
+  if (dladdr ((void *) vesk_builtin, &info) && info.dli_fname)
+    vesk_path = strdup (info.dli_fname);
+  return 1;
+}
+
+void
+vesk_builtin_unload (char *name)
+{
+  (void) name;
+  free (vesk_path);
+  vesk_path = 0;
+}
+
+static char *vesk_doc[] = {
+  "Evaluate a statement and store its result in the environment.",
+  "",
+  "Runs VESK inside the shell, as the function of vesk.sh runs the",
+  "program: the exported variables are the master environment, and each",
+  "variable the statements set is exported, each one they remove is unset.",
+  "See vesk -h and man vesk.",
+  (char *) NULL
+};
+
+struct builtin vesk_struct = {
+  "vesk",
+  vesk_builtin,
+  BUILTIN_ENABLED,
+  vesk_doc,
+  "vesk [-enpr] [-f file] statement",
+  0
+};
