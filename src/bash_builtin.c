@@ -14,6 +14,7 @@
 #include <config.h>
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -25,23 +26,26 @@
 
 #include "platform/embedded_run.h"
 
-/* Bash's buffered reading of its own input (input.h, not installed). */
+/* Bash's buffered reading of its own input (input.h), and the traps
+   waiting to run (trap.h): not among the installed headers. */
 extern int default_buffered_input;
 extern int fd_is_bash_input (int);
 extern int sync_buffered_stream (int);
+extern int pending_traps[];
 
 /* The host path that stands for the program: this file's own. */
 static char *vesk_path;
 
 /* An interrupt that bash has taken note of ends the run at once, as it
-   would have ended the program: SIGINT with 130, a signal that ends the
-   shell with its own code. */
+   would have ended the program: SIGINT with 130, also when a trap waits
+   to run for it (the program would have had the default action), and a
+   signal that ends the shell with its own code. */
 static int
 vesk_interrupted (void)
 {
   if (terminating_signal)
     return 128 + terminating_signal;
-  return interrupt_state ? 130 : 0;
+  return interrupt_state || pending_traps[SIGINT] ? 130 : 0;
 }
 
 /* What `export NAME=value` and `unset -v NAME` would do, messages

@@ -1,0 +1,109 @@
+# The bash builtin against the shell function: each case of the table runs
+# once through the function of shell/vesk.sh (the program in a process of
+# its own) and once through the builtin, each in a fresh bash with the same
+# variables; standard output, standard error, the exit code and the
+# exported variables afterwards must be the same.  The function's messages
+# about read-only variables name the line of vesk.sh, the builtin's the
+# line of the call: the "FILE: line N: " in front of them is left out.
+# Not compared: ENVCNT and ENVUSED, which also count the variables that
+# bash gives a new process (_, the program's path) and the function's own
+# VESK_SHELL_FD and VESK_ENVSIZE; with the builtin there is no process.
+# Run as: sh compare_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-VESK.SO
+set -eu
+program=$1
+source_dir=$2
+module=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+
+printf 'A = 6 * 7\nB = A + 1\nC =\nD = ((\n' >statements.vsk
+long=$(printf 'L = %0300d' 0)
+
+# One case a line: bash code that calls vesk.
+cat >cases <<CASES
+vesk 'X := 2*PI gt 6'
+vesk 'x = 5'
+vesk "GREETING = 'Hello, ' 'world'"
+vesk -p 'Y = 1 + 2'
+vesk -n 'Y = 1 + 2'
+vesk -r 'Y = 1 + 2'
+vesk -n -r 'HALF = 1 / 3'
+vesk -e 'N = 7'
+vesk -e 'N = 3 gt 2'
+vesk -e 'N = 300'
+vesk -e -n 'T = CHR(65)'
+vesk
+vesk -h
+vesk -H
+vesk -v
+vesk -x
+vesk -en 'N = 1'
+vesk 'X = (('
+vesk 'GONE ='
+vesk 'OLD = OLD + 1'
+vesk 'MULTI = CHR(10)'
+vesk 'QUOTE = CHR(39)'
+vesk 'A.B = 1'
+vesk 'RO = 2'
+vesk 'RO ='
+vesk -f statements.vsk
+vesk -f - <statements.vsk
+vesk -f nofile.vsk
+vesk -f statements.vsk -e
+vesk '$long'
+VESK_ENVSIZE=\$(( \$(env | wc -c) + 100 )); vesk "BIG = '$(printf %0150d 0)'"
+vesk 'P = PATH'
+vesk 'Z = FILES' 'extra'
+CASES
+
+# run MODE CASE: the case in a fresh bash, its results in files MODE.*
+run() {
+  env -i PATH="$PATH" HOME="$work" LC_ALL=C ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} OLD=41 GONE=bye MULTI=x \
+    VESK_PROGRAM="$program" SOURCE_DIR="$source_dir" MODULE="$module" \
+    bash -c '
+      if [ "$1" = function ]; then
+        . "$SOURCE_DIR/shell/vesk.sh"
+      else
+        unset VESK_PROGRAM
+        enable -f "$MODULE" vesk || exit 99
+      fi
+      readonly RO=1
+      export RO
+      rc=0
+      eval "$2" >"$1.out" 2>"$1.err" || rc=$?
+      echo "$rc" >"$1.rc"
+      env | grep -v -e "^_=" -e "^VESK_PROGRAM=" | LC_ALL=C sort >"$1.env"
+    ' bash "$1" "$2"
+  sed 's/^[^:]*: line [0-9]*: //' "$1.err" >"$1.err.plain"
+}
+
+while IFS= read -r case; do
+  run function "$case"
+  run builtin "$case"
+  for part in out err.plain rc env; do
+    if ! cmp -s "function.$part" "builtin.$part"; then
+      echo "FAIL: $case: $part differs (function, then builtin):"
+      diff "function.$part" "builtin.$part" | head -10
+      failures=$((failures + 1))
+    fi
+  done
+done <cases
+
+# The table must have run for real: a few results by themselves.
+run builtin "vesk 'X := 2*PI gt 6'; echo \"\$X\""
+[ "$(cat builtin.out)" = 1 ] || { echo "FAIL: X is [$(cat builtin.out)]"; failures=$((failures + 1)); }
+run builtin "vesk -e 'N = 7'"
+[ "$(cat builtin.rc)" = 7 ] || { echo "FAIL: -e gave $(cat builtin.rc)"; failures=$((failures + 1)); }
+
+# Variables too large for the block: nothing runs, as with the function
+# (whose message counts the variables of its process, which differ).
+run builtin "VESK_ENVSIZE=60; vesk 'SMALL = 1'; echo \"\$? [\${SMALL-unset}]\""
+[ "$(cat builtin.out)" = "255 [unset]" ] &&
+  grep -q "more than the environment size of 60 bytes.*nothing was run" builtin.err ||
+  { echo "FAIL: a block too small: $(cat builtin.out builtin.err)"; failures=$((failures + 1)); }
+
+[ "$failures" -eq 0 ] && echo "all cases agree"
+exit $((failures > 0))

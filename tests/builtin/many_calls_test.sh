@@ -1,0 +1,54 @@
+# A long loop of builtin calls in one bash: after a warm-up, 100,000 more
+# calls (assignments, printed results, exit codes, syntax errors, help
+# screens, statement files, keys from standard input) must leave the
+# shell's memory (RSS) and its open descriptors where they were.
+# Run as: sh many_calls_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-VESK.SO
+set -eu
+module=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'A = 1\nB = A + 1\n' >"$work/statements.vsk"
+printf 'y' >"$work/key"
+
+result=$(cd "$work" && MODULE="$module" bash -c '
+  enable -f "$MODULE" vesk || exit 99
+  rss() { awk "/^VmRSS:/ { print \$2 }" /proc/$$/status; }
+  fds() { ls /proc/$$/fd | wc -l; }
+  calls() {
+    i=0
+    while [ "$i" -lt "$1" ]; do
+      case $((i % 8)) in
+        0) vesk "X = $i + 1" ;;
+        1) vesk -p "Y = X * 2" >/dev/null ;;
+        2) vesk -e "N = $i % 7" || : ;;
+        3) vesk "S = ((" 2>/dev/null || : ;;
+        4) vesk -h >/dev/null || : ;;
+        5) vesk -f statements.vsk ;;
+        6) vesk "K = GETKEY" <key ;;
+        7) vesk "GONE =" ;;
+      esac
+      i=$((i + 1))
+    done
+  }
+  calls 5000
+  r1=$(rss) f1=$(fds)
+  calls 100000
+  r2=$(rss) f2=$(fds)
+  [ "$X" = 99993 ] && [ "$K" = y ] || { echo "calls gave X=$X K=$K"; exit 1; }
+  echo "$r1 $r2 $f1 $f2"
+')
+set -- $result
+[ $# -eq 4 ] || { echo "FAIL: $result"; exit 1; }
+echo "RSS $1 kB -> $2 kB, descriptors $3 -> $4"
+status=0
+# Bash itself keeps a little (its hash tables grow): far below a leak of
+# even a few bytes a call.
+if [ $(($2 - $1)) -gt 512 ]; then
+  echo "FAIL: RSS grew by $(($2 - $1)) kB"
+  status=1
+fi
+if [ "$3" -ne "$4" ]; then
+  echo "FAIL: descriptors went from $3 to $4"
+  status=1
+fi
+exit "$status"
