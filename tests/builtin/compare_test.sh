@@ -98,6 +98,26 @@ run builtin "vesk 'X := 2*PI gt 6'; echo \"\$X\""
 run builtin "vesk -e 'N = 7'"
 [ "$(cat builtin.rc)" = 7 ] || { echo "FAIL: -e gave $(cat builtin.rc)"; failures=$((failures + 1)); }
 
+# A TZ changed between calls counts from the next call on.
+run builtin "export TZ=UTC0; vesk 'A = HOUR'; TZ=XYZ-9; vesk 'B = HOUR'; echo \$(( (B - A + 24) % 24 ))"
+[ "$(cat builtin.out)" = 9 ] || { echo "FAIL: a changed TZ: $(cat builtin.out)"; failures=$((failures + 1)); }
+
+# A script that bash reads from standard input, whose next line is the key
+# that GETKEY reads: bash's read-ahead goes back before the call, the
+# call's read-ahead after it, so the script goes on after the key.
+for mode in function builtin; do
+  if [ "$mode" = function ]; then
+    printf '. "$SOURCE_DIR/shell/vesk.sh"\n' >stdin.sh
+  else
+    printf 'enable -f "$MODULE" vesk\n' >stdin.sh
+  fi
+  printf '%s\n' "vesk 'K = GETKEY'" 'xecho "K=[$K]"' >>stdin.sh
+  got=$(env -i PATH="$PATH" LC_ALL=C ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} \
+          ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} VESK_PROGRAM="$program" \
+          SOURCE_DIR="$source_dir" MODULE="$module" setsid bash <stdin.sh 2>&1) || :
+  [ "$got" = "K=[x]" ] || { echo "FAIL: $mode, script on standard input: [$got]"; failures=$((failures + 1)); }
+done
+
 # Variables too large for the block: nothing runs, as with the function
 # (whose message counts the variables of its process, which differ).
 run builtin "VESK_ENVSIZE=60; vesk 'SMALL = 1'; echo \"\$? [\${SMALL-unset}]\""
