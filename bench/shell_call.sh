@@ -1,17 +1,24 @@
 #!/bin/sh
-# The cost of one call of the shell function `vesk` (shell/vesk.sh) against
-# the usual idiom X=$(expr 1 + 2); export X, in bash and dash side by side.
+# The cost of one call of `vesk` from a shell, side by side in one run:
+# the shell function of shell/vesk.sh (one process a call), in bash and
+# dash, and in bash the builtin vesk.so (no process), against the usual
+# idioms X=$(expr 1 + 2); export X and X=$((1 + 2)).
 #
-#   bench/shell_call.sh [CALLS] [PROGRAM]
+#   bench/shell_call.sh [CALLS] [PROGRAM] [MODULE]
 #
-# CALLS defaults to 500; PROGRAM to build/vesk of this source tree.  Prints
-# milliseconds per call and the ratio vesk / expr for each shell (the goal
-# is at most 1.2).
+# CALLS defaults to 500 (the builtin and $((...)) make 100 times as many
+# calls, to be measurable); PROGRAM to build/vesk of this source tree,
+# MODULE to vesk.so beside it.  Prints microseconds per call and the
+# ratios: the function against expr (goal: at most 1.2), expr and
+# $((...)) against the builtin (goals: at least 50, and the builtin within
+# 10 times $((...))).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 calls=${1:-500}
 program=${2:-$root/build/vesk}
 case $program in /*) ;; *) program=$PWD/$program ;; esac
+module=${3:-$(dirname "$program")/vesk.so}
+case $module in /*) ;; *) module=$PWD/$module ;; esac
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -19,34 +26,56 @@ trap 'rm -rf "$work"' EXIT
 
 # One loop per shell and idiom; the shell prints the elapsed nanoseconds.
 cat >"$work/loop.sh" <<'LOOP'
-. "$ROOT/shell/vesk.sh"
+if [ "$IDIOM" = builtin ]; then
+  enable -f "$MODULE" vesk
+else
+  . "$ROOT/shell/vesk.sh"
+fi
 start=$(date +%s%N)
 i=0
 case $IDIOM in
   vesk) while [ "$i" -lt "$CALLS" ]; do vesk 'X = 1 + 2'; i=$((i + 1)); done ;;
+  builtin) while [ "$i" -lt "$CALLS" ]; do vesk 'X = 1 + 2'; i=$((i + 1)); done ;;
   expr) while [ "$i" -lt "$CALLS" ]; do X=$(expr 1 + 2); export X; i=$((i + 1)); done ;;
+  arith) while [ "$i" -lt "$CALLS" ]; do X=$((1 + 2)); export X; i=$((i + 1)); done ;;
+  empty) while [ "$i" -lt "$CALLS" ]; do i=$((i + 1)); done ;;
 esac
 end=$(date +%s%N)
-[ "$X" = 3 ] || { echo "X is [$X], not 3" >&2; exit 1; }
+[ "$IDIOM" = empty ] || [ "$X" = 3 ] || { echo "X is [$X], not 3" >&2; exit 1; }
 echo $((end - start))
 LOOP
 
-printf '%-6s %12s %12s %8s\n' shell 'vesk ms' 'expr ms' ratio
+# best SHELL IDIOM CALLS: the fewest nanoseconds a call of three rounds.
+best() {
+  b=0
+  for round in 1 2 3; do
+    ns=$(env -u X ROOT="$root" CALLS="$3" IDIOM="$2" MODULE="$module" \
+           VESK_PROGRAM="$program" "$1" "$work/loop.sh")
+    ns=$((ns / $3))
+    if [ "$b" -eq 0 ] || [ "$ns" -lt "$b" ]; then b=$ns; fi
+  done
+  echo "$b"
+}
+
+printf '%-6s %-8s %12s\n' shell idiom 'us a call'
 for shell in bash dash; do
   command -v "$shell" >/dev/null 2>&1 || { echo "$shell: not installed"; continue; }
-  # Alternate the idioms, best of three rounds each, to even out noise.
-  best_v=0 best_e=0
-  for round in 1 2 3; do
-    for idiom in vesk expr; do
-      ns=$(env -u X ROOT="$root" CALLS="$calls" IDIOM="$idiom" \
-             VESK_PROGRAM="$program" "$shell" "$work/loop.sh")
-      if [ "$idiom" = vesk ]; then
-        [ "$best_v" -eq 0 ] || [ "$ns" -lt "$best_v" ] && best_v=$ns
-      else
-        [ "$best_e" -eq 0 ] || [ "$ns" -lt "$best_e" ] && best_e=$ns
-      fi
-    done
-  done
-  awk -v s="$shell" -v v="$best_v" -v e="$best_e" -v n="$calls" 'BEGIN {
-    printf "%-6s %12.3f %12.3f %8.2f\n", s, v / n / 1e6, e / n / 1e6, v / e }'
+  fn=$(best "$shell" vesk "$calls")
+  ex=$(best "$shell" expr "$calls")
+  printf '%-6s %-8s %12.2f\n' "$shell" function "$(echo "$fn" | awk '{print $1 / 1000}')"
+  printf '%-6s %-8s %12.2f\n' "$shell" expr "$(echo "$ex" | awk '{print $1 / 1000}')"
+  awk -v s="$shell" -v v="$fn" -v e="$ex" 'BEGIN {
+    printf "%-6s function / expr: %.2f\n", s, v / e }'
+  if [ "$shell" = bash ] && [ -f "$module" ]; then
+    many=$((calls * 100))
+    bi=$(best bash builtin "$many")
+    ar=$(best bash arith "$many")
+    lo=$(best bash empty "$many")
+    printf '%-6s %-8s %12.2f\n' bash builtin "$(echo "$bi" | awk '{print $1 / 1000}')"
+    printf '%-6s %-8s %12.2f\n' bash '$((..))' "$(echo "$ar" | awk '{print $1 / 1000}')"
+    printf '%-6s %-8s %12.2f\n' bash 'loop' "$(echo "$lo" | awk '{print $1 / 1000}')"
+    awk -v b="$bi" -v e="$ex" -v a="$ar" -v f="$fn" 'BEGIN {
+      printf "bash   expr / builtin: %.0f   function / builtin: %.0f   builtin / $((..)): %.1f\n",
+        e / b, f / b, b / a }'
+  fi
 done

@@ -96,12 +96,27 @@ namespace {
 
 // An entry already in the block names the variable before its first "="
 // (values such as LS_COLORS hold more); one without a name is malformed
-// and names none.
-Assignment SplitEntry(std::string_view entry, CodePage cp) {
+// and names none.  Its name and value take the entry's bytes less the
+// "=", since a change of case keeps the length.
+size_t NameAndValueBytes(std::string_view entry) {
   size_t equals = entry.find('=');
-  if (equals == 0 || equals == std::string_view::npos) return Assignment{};
-  return Assignment{UpperCase(entry.substr(0, equals), cp),
-                    std::string(entry.substr(equals + 1))};
+  return equals == 0 || equals == std::string_view::npos ? 0 : entry.size() - 1;
+}
+
+// Whether the entry names the variable `name` (in upper case), without
+// regard to case.  Only a name of the same length is compared.
+bool EntryNames(std::string_view entry, std::string_view name, CodePage cp) {
+  if (name.empty() || entry.size() <= name.size() || entry[name.size()] != '=' ||
+      entry.substr(0, name.size()).find('=') != std::string_view::npos)
+    return false;
+  return UpperCase(entry.substr(0, name.size()), cp) == name;
+}
+
+void AppendEntry(std::string* block, const Assignment& a) {
+  *block += a.name;
+  *block += '=';
+  *block += a.value;
+  *block += '\0';
 }
 
 // The block with `wanted` set (or removed when its value is empty), or
@@ -113,27 +128,26 @@ std::optional<std::string> Rewrite(std::string_view block, const Assignment& wan
   uint32_t used = BlockBytesInUse(block);
   if (!Fits(used, wanted.name.size() + wanted.value.size(), size)) return std::nullopt;
   std::vector<std::string_view> entries = BlockEntries(block);
-  std::vector<Assignment> split;
-  split.reserve(entries.size());
   for (std::string_view entry : entries) {
-    split.push_back(SplitEntry(entry, cp));
-    if (!Fits(used, split.back().name.size() + split.back().value.size(), size)) {
-      return std::nullopt;
-    }
+    if (!Fits(used, NameAndValueBytes(entry), size)) return std::nullopt;
   }
-  std::vector<std::string> result;
-  result.reserve(entries.size() + 1);
+  std::string result;
+  result.reserve(used + wanted.name.size() + wanted.value.size() + 2);
   bool replaced = false;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (!split[i].name.empty() && split[i].name == wanted.name) {
+  for (std::string_view entry : entries) {
+    if (EntryNames(entry, wanted.name, cp)) {
       replaced = true;
-      if (!wanted.value.empty()) result.push_back(wanted.name + "=" + wanted.value);
+      if (!wanted.value.empty()) AppendEntry(&result, wanted);
     } else {
-      result.emplace_back(entries[i]);
+      result += entry;
+      result += '\0';
     }
   }
-  if (!replaced && !wanted.value.empty()) result.push_back(wanted.name + "=" + wanted.value);
-  return JoinEntries(result);
+  if (!replaced && !wanted.value.empty()) AppendEntry(&result, wanted);
+  // The closing 0 byte; an empty block still has two.
+  result += '\0';
+  if (result.size() == 1) result += '\0';
+  return result;
 }
 
 // Applies the texts one after the other, as that many SetMasterVariable

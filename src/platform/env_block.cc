@@ -24,17 +24,6 @@ std::vector<std::string_view> BlockEntries(std::string_view block) {
   return entries;
 }
 
-std::string JoinEntries(const std::vector<std::string>& entries) {
-  std::string bytes;
-  for (const std::string& e : entries) {
-    bytes += e;
-    bytes += '\0';
-  }
-  bytes += '\0';
-  if (bytes.size() == 1) bytes += '\0';
-  return bytes;
-}
-
 uint32_t EntriesBytes(const std::vector<std::string>& entries) {
   uint64_t used = 1;
   for (const std::string& e : entries) used += e.size() + 1;

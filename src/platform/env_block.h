@@ -27,11 +27,6 @@ uint32_t BlockBytesInUse(std::string_view block);
 // unterminated last text counts as an entry).
 std::vector<std::string_view> BlockEntries(std::string_view block);
 
-// The bytes that hold `entries` as a list: each entry closed by a 0 byte,
-// then the closing zero.  An empty list is written as two zeros, so that
-// no stale bytes behind a lone zero can read as entries later.
-std::string JoinEntries(const std::vector<std::string>& entries);
-
 // Bytes the entries take in a block, the closing zero included (an empty
 // list takes 1).
 uint32_t EntriesBytes(const std::vector<std::string>& entries);

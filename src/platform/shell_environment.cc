@@ -7,7 +7,6 @@
 #include "platform/shell_environment.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/env_block.h"
 #include "platform/platform.h"
@@ -36,16 +35,28 @@ std::string SingleQuoted(std::string_view value) {
   return out;
 }
 
-// NAME -> value of each entry with a name; the first entry of a name wins.
-std::map<std::string_view, std::string_view> Variables(
-    const std::vector<std::string_view>& entries) {
-  std::map<std::string_view, std::string_view> variables;
-  for (std::string_view e : entries) {
+// The entries with a name, as name, value and place, sorted by name; of
+// several entries of one name the first comes first.  (An environment
+// rarely has two entries of a name, so the place decides seldom.)
+struct Named {
+  std::string_view name;
+  std::string_view value;
+  size_t index;
+};
+
+std::vector<Named> SortedByName(const std::vector<std::string_view>& entries) {
+  std::vector<Named> named;
+  named.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string_view e = entries[i];
     size_t eq = e.find('=');
     if (eq == std::string_view::npos || eq == 0) continue;
-    variables.emplace(e.substr(0, eq), e.substr(eq + 1));
+    named.push_back({e.substr(0, eq), e.substr(eq + 1), i});
   }
-  return variables;
+  std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
+    return a.name < b.name || (a.name == b.name && a.index < b.index);
+  });
+  return named;
 }
 
 }  // namespace
@@ -66,24 +77,38 @@ std::string NotAShellNameWarning(std::string_view name) {
 
 std::vector<VariableChange> VariableChanges(const std::vector<std::string_view>& before,
                                             const std::vector<std::string_view>& after) {
-  std::map<std::string_view, std::string_view> old = Variables(before);
-  std::map<std::string_view, std::string_view> now = Variables(after);
-  std::vector<VariableChange> changes;
-  std::map<std::string_view, bool> done;
-  for (std::string_view e : after) {
-    std::string_view name = e.substr(0, e.find('='));
-    auto it = now.find(name);
-    if (it == now.end() || done[name]) continue;  // no "NAME=value", or seen
-    done[name] = true;
-    auto was = old.find(name);
-    if (was == old.end() || was->second != it->second)
-      changes.push_back({name, it->second, false});
+  // One walk over both sorted lists marks the entries that make a change:
+  // in `after` the first entry of each name that is new or has another
+  // value, in `before` the first entry of each name that is gone.
+  std::vector<Named> old = SortedByName(before);
+  std::vector<Named> now = SortedByName(after);
+  std::vector<char> set(after.size(), 0);
+  std::vector<char> removed(before.size(), 0);
+  size_t i = 0, j = 0;
+  while (i < old.size() || j < now.size()) {
+    if (j == now.size() || (i < old.size() && old[i].name < now[j].name)) {
+      removed[old[i].index] = 1;
+    } else if (i == old.size() || now[j].name < old[i].name) {
+      set[now[j].index] = 1;
+    } else if (old[i].value != now[j].value) {
+      set[now[j].index] = 1;
+    }
+    // Past every entry of the name just looked at, in both lists.
+    std::string_view name = j < now.size() && (i == old.size() || now[j].name <= old[i].name)
+                                ? now[j].name
+                                : old[i].name;
+    while (i < old.size() && old[i].name == name) ++i;
+    while (j < now.size() && now[j].name == name) ++j;
   }
-  for (std::string_view e : before) {
-    std::string_view name = e.substr(0, e.find('='));
-    if (!old.count(name) || now.count(name) || done[name]) continue;
-    done[name] = true;
-    changes.push_back({name, {}, true});
+  std::vector<VariableChange> changes;
+  for (size_t k = 0; k < after.size(); ++k) {
+    if (!set[k]) continue;
+    std::string_view e = after[k];
+    size_t eq = e.find('=');
+    changes.push_back({e.substr(0, eq), e.substr(eq + 1), false});
+  }
+  for (size_t k = 0; k < before.size(); ++k) {
+    if (removed[k]) changes.push_back({before[k].substr(0, before[k].find('=')), {}, true});
   }
   return changes;
 }
