@@ -165,7 +165,9 @@ for signal in TERM INT HUP QUIT-KEY USR1 USR2 ALRM PIPE XCPU VTALRM PROF IO PWR 
     continue
   fi
   start "" "S = GETSTR(6, 'x')"
-  if wait_for "the field for $signal" row_is 1 "x$(dots 5)"; then
+  # The last run's field looks the same: the run's pid tells this one.
+  if wait_for "the run for $signal" test -s "$work/pid" &&
+     wait_for "the field for $signal" row_is 1 "x$(dots 5)"; then
     if [ "$signal" = QUIT-KEY ]; then
       T send-keys -t "$pane" 'C-\'
     else
