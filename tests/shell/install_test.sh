@@ -1,7 +1,8 @@
 # The installed tree on its own: `cmake --install` into a temporary prefix,
 # then, from a directory outside the source and build trees and with only
 # the prefix on PATH, the program runs, its manual page renders, and the
-# installed shell integration sets a variable in dash and in bash.
+# installed shell integration sets a variable in dash and in bash (in
+# bash through the installed builtin, where it was built).
 # Run as: sh install_test.sh PATH-TO-VESK SOURCE-DIR
 set -eu
 build=$(cd "$(dirname "$1")" && pwd)
@@ -82,6 +83,24 @@ for shell in dash bash; do
     "$shell" "$prefix" 2>&1) || true
   [ "$got" = "set" ] || fail "$shell: vesk.sh did not set X: [$got]"
 done
+
+# Where the bash builtin was built, it is installed, stripped, and the
+# installed integration enables it in bash.  (A sanitizer build's builtin
+# loads only into a bash given the sanitizer's runtime: tests/builtin.)
+if [ -f "$build/vesk.so" ] &&
+   ! grep -q '^VESK_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+  module=$(find "$prefix" -name vesk.so -path '*/vesk/vesk.so' | head -n 1)
+  if [ -z "$module" ]; then
+    fail "vesk.so is not installed"
+  else
+    if command -v readelf >/dev/null 2>&1; then
+      readelf -S "$module" | grep -q '\.debug_' && fail "vesk.so is not stripped"
+    fi
+    got=$(run bash -c '. "$1/share/vesk/vesk.sh"; vesk "X = 1 + 2"; echo "$(type -t vesk) $X"' \
+      bash "$prefix" 2>&1) || true
+    [ "$got" = "builtin 3" ] || fail "bash: the installed builtin is not in use: [$got]"
+  fi
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install: all passed"
