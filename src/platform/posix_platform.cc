@@ -179,16 +179,12 @@ std::string PosixPlatform::CommandTail() {
   return tail;
 }
 
-namespace {
-
-// The executable that runs, "" when the host does not tell.
-std::string RunningExecutable() {
+std::string PosixPlatform::ProgramFile() const {
+  if (!start_.programPath.empty()) return start_.programPath;
   char buffer[4096];
   ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
-
-}  // namespace
 
 std::string PosixPlatform::OwnPath() {
   // The directory is where the executable really is; the file name is the
@@ -198,8 +194,7 @@ std::string PosixPlatform::OwnPath() {
                                  ? std::string_view(start_.argv[0])
                                  : std::string_view();
   std::string_view startedName = started.substr(started.find_last_of('/') + 1);
-  std::string path =
-      start_.programPath.empty() ? RunningExecutable() : start_.programPath;
+  std::string path = ProgramFile();
   if (!path.empty()) {
     if (!startedName.empty()) {
       path.resize(path.find_last_of('/') + 1);
@@ -317,8 +312,7 @@ void PosixPlatform::WriteScreen(std::string_view text) {
 }
 
 std::string PosixPlatform::IntegrationScript() {
-  std::string directory =
-      start_.programPath.empty() ? RunningExecutable() : start_.programPath;
+  std::string directory = ProgramFile();
   if (directory.empty()) return {};
   directory.resize(directory.find_last_of('/') + 1);
   std::string candidate = directory + "../share/vesk/vesk.sh";

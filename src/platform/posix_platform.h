@@ -139,6 +139,10 @@ class PosixPlatform : public Platform {
   std::unique_ptr<ShellEnvironment> shell_;
   std::string startProblem_;
 
+  // The program's host path: the one given, else the executable's; "" when
+  // the host does not tell.
+  std::string ProgramFile() const;
+
   PosixStart start_;
   HostSettings settings_;
   PosixDriveTree files_;  // the drives and files (posix_files.cc)
