@@ -98,6 +98,12 @@ run builtin "vesk 'X := 2*PI gt 6'; echo \"\$X\""
 run builtin "vesk -e 'N = 7'"
 [ "$(cat builtin.rc)" = 7 ] || { echo "FAIL: -e gave $(cat builtin.rc)"; failures=$((failures + 1)); }
 
+# The -* report names the builtin's own directory, never bash's.
+run builtin "vesk '-*' -n 'X = 1'"
+want=$(cd "$(dirname "$module")" && pwd -P | tr '/a-z' '\\A-Z')
+grep -qF "Debug: EXE = C:$want\\VESK" builtin.err ||
+  { echo "FAIL: the -* report names [$(head -n 1 builtin.err)], not [C:$want\\VESK]"; failures=$((failures + 1)); }
+
 # A TZ changed between calls counts from the next call on.
 run builtin "export TZ=UTC0; vesk 'A = HOUR'; TZ=XYZ-9; vesk 'B = HOUR'; echo \$(( (B - A + 24) % 24 ))"
 [ "$(cat builtin.out)" = 9 ] || { echo "FAIL: a changed TZ: $(cat builtin.out)"; failures=$((failures + 1)); }
