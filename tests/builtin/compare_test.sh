@@ -19,6 +19,11 @@ cd "$work"
 failures=0
 
 printf 'A = 6 * 7\nB = A + 1\nC =\nD = ((\n' >statements.vsk
+# A command of that name along a new PATH: bash must forget where it found
+# the old one when VESK changes PATH.
+mkdir bin
+printf '#!/bin/sh\necho "the ls of the new PATH"\n' >bin/ls
+chmod +x bin/ls
 long=$(printf 'L = %0300d' 0)
 
 # One case a line: bash code that calls vesk.
@@ -55,6 +60,7 @@ vesk -f statements.vsk -e
 vesk '$long'
 VESK_ENVSIZE=\$(( \$(env | wc -c) + 100 )); vesk "BIG = '$(printf %0150d 0)'"
 vesk 'P = PATH'
+ls /dev/null; vesk "PATH = '$work/bin'"; ls /dev/null
 vesk 'Z = FILES' 'extra'
 CASES
 
@@ -63,6 +69,7 @@ run() {
   env -i PATH="$PATH" HOME="$work" LC_ALL=C ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} \
     ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} OLD=41 GONE=bye MULTI=x \
     VESK_PROGRAM="$program" SOURCE_DIR="$source_dir" MODULE="$module" \
+    ENV="$(command -v env)" GREP="$(command -v grep)" SORT="$(command -v sort)" \
     bash -c '
       if [ "$1" = function ]; then
         . "$SOURCE_DIR/shell/vesk.sh"
@@ -75,7 +82,7 @@ run() {
       rc=0
       eval "$2" >"$1.out" 2>"$1.err" || rc=$?
       echo "$rc" >"$1.rc"
-      env | grep -v -e "^_=" -e "^VESK_PROGRAM=" | LC_ALL=C sort >"$1.env"
+      "$ENV" | "$GREP" -v -e "^_=" -e "^VESK_PROGRAM=" -e "^ENV=" -e "^GREP=" -e "^SORT=" | LC_ALL=C "$SORT" >"$1.env"
     ' bash "$1" "$2"
   sed 's/^[^:]*: line [0-9]*: //' "$1.err" >"$1.err.plain"
 }
