@@ -105,6 +105,16 @@ run builtin "vesk 'X := 2*PI gt 6'; echo \"\$X\""
 run builtin "vesk -e 'N = 7'"
 [ "$(cat builtin.rc)" = 7 ] || { echo "FAIL: -e gave $(cat builtin.rc)"; failures=$((failures + 1)); }
 
+# vesk.sh in bash: the builtin beside the source tree's build, unless
+# VESK_PROGRAM asks for a program.  (The first only when the module under
+# test is the one in build/, which vesk.sh of a source tree looks for.)
+if [ "$(dirname "$module")" = "$(cd "$source_dir/build" 2>/dev/null && pwd)" ]; then
+  got=$(env -i PATH="$PATH" bash -c '. "$1/shell/vesk.sh"; type -t vesk' bash "$source_dir")
+  [ "$got" = builtin ] || { echo "FAIL: vesk.sh gives a $got in bash"; failures=$((failures + 1)); }
+fi
+got=$(env -i PATH="$PATH" VESK_PROGRAM="$program" bash -c '. "$1/shell/vesk.sh"; type -t vesk' bash "$source_dir")
+[ "$got" = function ] || { echo "FAIL: with VESK_PROGRAM, vesk.sh gives a $got in bash"; failures=$((failures + 1)); }
+
 # The -* report names the builtin's own directory, never bash's.
 run builtin "vesk '-*' -n 'X = 1'"
 want=$(cd "$(dirname "$module")" && pwd -P | tr '/a-z' '\\A-Z')
