@@ -45,9 +45,13 @@ void WindowsPlatform::StartBatchEnvironment() {
     batch_ = std::move(batch);
 }
 
+// cmd.exe reads the lines of "for /f" in the console's output code page
+// (what chcp sets), the ANSI code page without a console.  Wine's cmd
+// reads them in the ANSI code page always.
 unsigned WindowsPlatform::BatchCodePage() {
-  // Without a console cmd reads files in the ANSI code page.
-  UINT page = ::GetConsoleCP();
+  HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  bool wine = ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  UINT page = wine ? 0 : ::GetConsoleOutputCP();
   return page != 0 ? page : ::GetACP();
 }
 
