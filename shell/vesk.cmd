@@ -23,11 +23,12 @@
 :: Nothing below is read: cmd reads a batch file line by line as it runs it,
 :: so the notes of this file stand after its end and cost no time.
 ::
-:: VESK for cmd.exe batch files.  Put vesk.cmd beside vesk.exe, both on PATH:
+:: VESK for cmd.exe batch files.  Put vesk.cmd beside vesk.exe, both on PATH,
+:: and call it by its full name (plain "vesk" finds vesk.exe first):
 ::
-::   call vesk X := 2*PI gt 6
+::   call vesk.cmd X := 2*PI gt 6
 ::   echo X is now set
-::   call vesk -e N = 3 gt 2
+::   call vesk.cmd -e N = 3 gt 2
 ::   if errorlevel 1 echo it holds
 ::
 :: A program cannot change the environment of the cmd.exe that runs it, so
