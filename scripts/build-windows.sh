@@ -9,3 +9,5 @@ cmake -S "$root" -B "$root/build-windows" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DVESK_BENCH=OFF >/dev/null
 cmake --build "$root/build-windows" --target vesk -j2
 x86_64-w64-mingw32-strip "$root/build-windows/vesk.exe"
+# The batch integration lies beside the program, where it looks for it.
+cp "$root/shell/vesk.cmd" "$root/build-windows/vesk.cmd"

@@ -4,6 +4,12 @@
 
 int main() {
   vesk::WindowsPlatform platform;
+  // The batch integration's environment does not fit its block: nothing
+  // runs, so nothing changes.
+  if (!platform.StartProblem().empty()) {
+    platform.WriteConsole("vesk: " + platform.StartProblem() + ": nothing was run\n");
+    return 255;
+  }
   vesk::RunProgram(platform);
 }
 

@@ -1,5 +1,5 @@
 // The shell integration's in-memory block and the commands that carry its
-// changes back.  The commands are evaluated by the shell, so they name only
+// changes back (and the lines that carry them into cmd.exe).  The commands are evaluated by the shell, so they name only
 // valid shell names and carry every value in single quotes, where no byte
 // but the quote itself means anything.  The shell also needs to tell a
 // complete output from a cut one: hence no line feed inside a command, so
@@ -127,6 +127,38 @@ std::string ShellChanges(const std::vector<std::string_view>& before,
     }
   }
   return commands;
+}
+
+bool BatchCanHold(std::string_view value, bool delayed) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
+         !(delayed && value.find('!') != std::string_view::npos);
+}
+
+bool IsBatchName(std::string_view name, bool delayed) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127 || c == '%' || c == '=' || (delayed && c == '!')) return false;
+  }
+  return true;
+}
+
+std::string BatchChanges(const std::vector<std::string_view>& before,
+                         const std::vector<std::string_view>& after, bool delayed,
+                         std::string* warnings) {
+  std::string lines;
+  for (const VariableChange& c : VariableChanges(before, after)) {
+    if (!IsBatchName(c.name, delayed)) {
+      *warnings += "vesk: warning: \"" + VisibleBytes(c.name) +
+                   "\" is not a name cmd can set: not applied\n";
+    } else if (!BatchCanHold(c.value, delayed)) {
+      *warnings += "vesk: warning: the value of \"" + VisibleBytes(c.name) +
+                   "\" cannot be held by cmd: not applied\n";
+    } else {
+      lines += std::string(c.name) + "=" + std::string(c.value) + "\r\n";
+    }
+  }
+  return lines;
 }
 
 bool ShellEnvironment::Start(const std::vector<std::string>& environment,

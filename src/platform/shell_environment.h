@@ -2,7 +2,9 @@
 // (shell/vesk.sh, VESK_SHELL_FD): the program's own environment as
 // received, less the VESK_ settings, held as a block in memory.  The
 // statements change it as they would change a block file; at the end the
-// changes go back to the shell as shell commands, which the shell applies.
+// changes go back to the shell as shell commands, which the shell applies,
+// or, under the batch integration of Windows (vesk.cmd), as lines that the
+// batch file gives to `set`.
 #ifndef VESK_PLATFORM_SHELL_ENVIRONMENT_H_
 #define VESK_PLATFORM_SHELL_ENVIRONMENT_H_
 
@@ -58,6 +60,9 @@ class ShellEnvironment {
   // environment lives unchanged.
   std::vector<VariableChange> Changes() const;
 
+  // The variables as the run received them ("NAME=value"), in order.
+  const std::vector<std::string>& original() const { return original_; }
+
  private:
   std::vector<std::string> original_;
   std::string block_;
@@ -86,6 +91,37 @@ std::string ShellChanges(const std::vector<std::string_view>& before,
 bool IsShellName(std::string_view name);
 // The warning line for a change whose name is no shell name.
 std::string NotAShellNameWarning(std::string_view name);
+
+// --- cmd.exe (vesk.cmd) --------------------------------------------------
+//
+// The batch integration reads the changes from a file, one "NAME=value"
+// line each (CR LF), and applies every line with `set "LINE"` through
+// `for /f "eol=="`: cmd never parses a line as a command, so a value is
+// data whatever it holds.  The last line is kBatchDoneMarker.  It is the
+// only line that begins with "=" (a name never does), and no value holds a
+// CR or LF (BatchCanHold), so every line is one change and no cut of the
+// file ends with the marker unless every change came before it.
+inline constexpr std::string_view kBatchDoneMarker = "=vesk: done\r\n";
+
+// Whether cmd can hold `value` as a variable's value: no CR, LF or zero
+// byte; when the caller has delayed expansion on (`delayed`), no "!"
+// either, since `set` would expand or drop it and no escape survives in
+// every cmd.
+bool BatchCanHold(std::string_view value, bool delayed);
+
+// Whether `set "NAME=value"` sets the variable NAME: not empty, no control
+// character and no "%" (lost on the way) and, when the caller has delayed
+// expansion on, no "!".
+bool IsBatchName(std::string_view name, bool delayed);
+
+// The changes that turn `before` into `after` (see VariableChanges) as
+// lines for vesk.cmd: "NAME=value" CR LF for a variable set or changed,
+// "NAME=" CR LF for one removed.  A name that is no batch name, or a value
+// that cmd cannot hold, is skipped, each with a warning line added to
+// *warnings.  The marker is not added.
+std::string BatchChanges(const std::vector<std::string_view>& before,
+                         const std::vector<std::string_view>& after, bool delayed,
+                         std::string* warnings);
 
 }  // namespace vesk
 

@@ -115,5 +115,67 @@ TEST(ShellEnvironmentTest, EveryLineIsOneWholeCommandWhateverTheValuesHold) {
   EXPECT_EQ(lines, values.size());
 }
 
+TEST(ShellEnvironmentTest, BatchLinesForCmd) {
+  struct Case {
+    const char* what;
+    bool delayed;
+    std::vector<std::string_view> before, after;
+    std::string lines, warnings;
+  };
+  const Case cases[] = {
+      {"set, changed and removed", false, {"KEEP=1", "CHANGE=old", "GONE=x"},
+       {"KEEP=1", "CHANGE=new", "NEW= a b "}, "CHANGE=new\r\nNEW= a b \r\nGONE=\r\n", ""},
+      // Everything cmd would parse stays as it is: `set` never parses it.
+      {"cmd's special characters are data", false, {},
+       {"V=a\"&echo INJ&\"%PATH%^!x!|<>)(;", "A&B\"=1", ";S=2", "/A=3"},
+       "V=a\"&echo INJ&\"%PATH%^!x!|<>)(;\r\nA&B\"=1\r\n;S=2\r\n/A=3\r\n", ""},
+      {"bytes of any code page pass", false, {}, {"U=\x84\x82\x81\xcd\xc3\xa4"},
+       "U=\x84\x82\x81\xcd\xc3\xa4\r\n", ""},
+      {"line ends cannot be held", false, {}, {"A=1\r", "B=\n=vesk: done", "C=ok"}, "C=ok\r\n",
+       "vesk: warning: the value of \"A\" cannot be held by cmd: not applied\n"
+       "vesk: warning: the value of \"B\" cannot be held by cmd: not applied\n"},
+      {"names set cannot take", false, {"P%Q=1"}, {"C\x01=1", "X!Y=2"}, "X!Y=2\r\n",
+       "vesk: warning: \"C\\x01\" is not a name cmd can set: not applied\n"
+       "vesk: warning: \"P%Q\" is not a name cmd can set: not applied\n"},
+      {"delayed expansion takes every !", true, {}, {"A=hi!", "X!Y=1", "B=^^"}, "B=^^\r\n",
+       "vesk: warning: the value of \"A\" cannot be held by cmd: not applied\n"
+       "vesk: warning: \"X!Y\" is not a name cmd can set: not applied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string warnings;
+    EXPECT_EQ(BatchChanges(c.before, c.after, c.delayed, &warnings), c.lines);
+    EXPECT_EQ(warnings, c.warnings);
+  }
+}
+
+TEST(ShellEnvironmentTest, NoBatchLineButTheMarkerBeginsWithEquals) {
+  // Values of every byte beside the marker's text: CR, LF and the zero
+  // byte are refused, and every line that comes out is one whole change
+  // that begins with its name, so no line is the marker.
+  std::vector<std::string> values;
+  for (int c = 0; c < 256; ++c)
+    values.push_back("V" + std::to_string(c) + "=" + std::string(1, static_cast<char>(c)) +
+                     "=vesk: done" + std::string(1, static_cast<char>(c)));
+  std::vector<std::string_view> after(values.begin(), values.end());
+  std::string warnings;
+  std::string lines = BatchChanges({}, after, false, &warnings);
+  EXPECT_EQ(warnings,
+            "vesk: warning: the value of \"V0\" cannot be held by cmd: not applied\n"
+            "vesk: warning: the value of \"V10\" cannot be held by cmd: not applied\n"
+            "vesk: warning: the value of \"V13\" cannot be held by cmd: not applied\n");
+  size_t count = 0;
+  for (size_t start = 0; start < lines.size(); ++count) {
+    size_t end = lines.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    std::string line = lines.substr(start, end - start);
+    EXPECT_EQ(line.compare(0, 1, "V"), 0) << line;
+    EXPECT_EQ(line.find_first_of(std::string_view("\r\n", 3)), std::string::npos) << line;
+    start = end + 2;
+  }
+  EXPECT_EQ(count, values.size() - 3);
+  EXPECT_EQ(kBatchDoneMarker.substr(0, 1), "=");
+}
+
 }  // namespace
 }  // namespace vesk

@@ -1,27 +1,22 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+// The platform interface has a member of this name.
+#undef WriteConsole
 
 #include "platform/windows_platform.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/dos_settings.h"
+#include "platform/env_block.h"
 #include "platform/windows_io.h"
 #include "platform/windows_text.h"
 
 namespace vesk {
 
 namespace {
-
-// The process chain of posix_master.cc, without a block at its end: the
-// program, and one interpreter that is its own parent, whose environment
-// block does not exist.
-constexpr uint16_t kShellPsp = 0x0100;
-constexpr uint16_t kShellParagraphs = 0x0100;
-constexpr uint16_t kEnvironmentSegment = kShellPsp + kShellParagraphs + 1;
-constexpr uint16_t kProgramPsp = 0x1000;
-constexpr uint32_t kProgramBlockBytes = (0xA000 - kProgramPsp) * 16u;
 
 // The value of an ASCII setting, "" when the text is not NAME=... or holds
 // more than ASCII.
@@ -38,6 +33,27 @@ std::string SettingValue(std::wstring_view entry, std::wstring_view name) {
     value.push_back(static_cast<char>(c));
   }
   return value;
+}
+
+// The value of a setting as it stands, or nothing when the text is not
+// NAME=... .
+std::optional<std::wstring> WideSettingValue(std::wstring_view entry, std::wstring_view name) {
+  if (entry.size() <= name.size() || entry[name.size()] != L'=') return std::nullopt;
+  for (size_t i = 0; i < name.size(); ++i) {
+    wchar_t c = entry[i];
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
+    if (c != name[i]) return std::nullopt;
+  }
+  return std::wstring(entry.substr(name.size() + 1));
+}
+
+// A block size from 1 to 65535 given as decimal text, else 0.
+uint32_t BlockSizeSetting(const std::string& text) {
+  if (text.empty() || text.size() > 5 ||
+      text.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  long n = std::atol(text.c_str());
+  return n >= 1 && n <= static_cast<long>(kMaxBlockSize) ? static_cast<uint32_t>(n) : 0;
 }
 
 }  // namespace
@@ -65,6 +81,16 @@ WindowsSettings WindowsSettings::Read(const std::vector<std::wstring>& environme
         s.notes.push_back(std::string("VESK_CODEPAGE is not 437 or UTF-8: the console's ") +
                           (s.codePage == CodePage::kUtf8 ? "UTF-8" : "437") + " is used");
       }
+    } else if (std::string v = SettingValue(entry, L"VESK_ENVSIZE"); !v.empty()) {
+      s.envSize = BlockSizeSetting(v);
+      if (s.envSize == 0)
+        s.notes.push_back("VESK_ENVSIZE is not a size from 1 to 65535: the default is used");
+    } else if (auto file = WideSettingValue(entry, L"VESK_BATCH_FILE")) {
+      s.batchFile = *file;
+    } else if (auto args = WideSettingValue(entry, L"VESK_BATCH_ARGS")) {
+      s.batchArgs = *args;
+    } else if (auto delayed = WideSettingValue(entry, L"VESK_BATCH_DELAYED")) {
+      s.batchDelayed = *delayed == L"1";
     }
   }
   return s;
@@ -102,12 +128,21 @@ std::wstring_view CommandLineTail(std::wstring_view line) {
 }
 
 WindowsPlatform::WindowsPlatform()
-    : settings_(WindowsSettings::Read(EnvironmentTexts(), ::GetConsoleOutputCP())) {}
+    : settings_(WindowsSettings::Read(EnvironmentTexts(), ::GetConsoleOutputCP())) {
+  if (!settings_.batchFile.empty()) StartBatchEnvironment();
+}
 
 WindowsPlatform::~WindowsPlatform() { RestoreConsole(); }
 
 std::string WindowsPlatform::CommandTail() {
-  // Whole: the driver refuses a statement too long to hold.
+  // Whole: the driver refuses a statement too long to hold.  Under vesk.cmd
+  // the statement comes in VESK_BATCH_ARGS: cmd would parse it once more
+  // on a command line of the batch file.
+  if (!settings_.batchFile.empty() && settings_.batchArgs) {
+    std::wstring_view args = *settings_.batchArgs;
+    while (!args.empty() && (args[0] == L' ' || args[0] == L'\t')) args.remove_prefix(1);
+    return Narrow(args, settings_.codePage);
+  }
   return Narrow(CommandLineTail(::GetCommandLineW()), settings_.codePage);
 }
 
@@ -149,34 +184,6 @@ const std::vector<std::string>& WindowsPlatform::OwnEnvironment() {
   }
   return *environment_;
 }
-
-uint16_t WindowsPlatform::OwnPsp() { return kProgramPsp; }
-
-uint16_t WindowsPlatform::ParentOf(uint16_t psp) {
-  return psp == kProgramPsp || psp == kShellPsp ? kShellPsp : 0;
-}
-
-uint16_t WindowsPlatform::EnvironmentOf(uint16_t psp) {
-  return psp == kShellPsp ? kEnvironmentSegment : 0;
-}
-
-bool WindowsPlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
-  switch (segment) {
-    case kShellPsp:
-      *block = MemoryBlock{kShellPsp, kShellParagraphs * 16u};
-      return true;
-    case kProgramPsp:
-      *block = MemoryBlock{kProgramPsp, kProgramBlockBytes};
-      return true;
-    default:
-      return false;  // no environment block: no master environment
-  }
-}
-
-bool WindowsPlatform::ReadBlock(uint16_t, std::string*) { return false; }
-bool WindowsPlatform::BeginBlockUpdate(uint16_t) { return false; }
-bool WindowsPlatform::WriteBlock(uint16_t, std::string_view) { return false; }
-void WindowsPlatform::EndBlockUpdate(uint16_t) {}
 
 DateTime WindowsPlatform::Now() {
   SYSTEMTIME local;
@@ -298,6 +305,7 @@ void WindowsPlatform::Exit(int code) {
       ::SetFilePointerEx(in, back, nullptr, FILE_CURRENT);
     }
   }
+  if (batch_) code = FlushBatchEnvironment(code);
   std::exit(code & 0xFF);
 }
 

@@ -5,8 +5,11 @@
 //
 // The settings that describe the DOS machine keep their POSIX meaning
 // (VESK_DOSVER, VESK_BOOTDRIVE, VESK_CODEPAGE); the drive mapping is a
-// POSIX matter.  There is no master environment yet: the process chain
-// leads to no environment block, so assignments warn.
+// POSIX matter.  The master environment exists under the batch integration
+// (vesk.cmd, VESK_BATCH_FILE): the program's own environment in memory,
+// whose changes go to the file that vesk.cmd applies (windows_master.cc).
+// Run on its own, the process chain leads to no environment block, and
+// assignments warn.
 //
 // windows.h stays inside the .cc files: its macros rename members of the
 // platform interface.  Handles are kept as void*.
@@ -23,6 +26,7 @@
 #include "platform/key_decoder.h"
 #include "platform/line_reader.h"
 #include "platform/platform.h"
+#include "platform/shell_environment.h"
 
 namespace vesk {
 
@@ -34,6 +38,16 @@ struct WindowsSettings {
   // code page is 65001, else 437.
   CodePage codePage = CodePage::k437;
   std::vector<std::string> notes;  // settings that could not be used
+
+  // The batch integration (vesk.cmd): the file that takes the changes
+  // (VESK_BATCH_FILE; empty when the program runs on its own), the
+  // statement as cmd passed it (VESK_BATCH_ARGS, which then stands for the
+  // command tail), and whether the caller has delayed expansion on
+  // (VESK_BATCH_DELAYED=1).
+  std::wstring batchFile;
+  std::optional<std::wstring> batchArgs;
+  bool batchDelayed = false;
+  uint32_t envSize = 0;  // VESK_ENVSIZE, 0 for the default
 
   // Reads the settings from the program's environment (UTF-16 "NAME=value"
   // texts; only ASCII values matter here) and the console's output code
@@ -75,6 +89,9 @@ class WindowsPlatform : public Platform {
   ~WindowsPlatform() override;
 
   const WindowsSettings& settings() const { return settings_; }
+  // Why the batch integration's environment could not be made (it does not
+  // fit a block); "" when it was, or when there is none.
+  const std::string& StartProblem() const { return startProblem_; }
 
   std::string CommandTail() override;
   std::string OwnPath() override;
@@ -114,6 +131,7 @@ class WindowsPlatform : public Platform {
   bool ScreenSize(int* rows, int* columns) override;
   std::vector<std::string> SettingNotes() override { return settings_.notes; }
   CodePage SystemCodePage() override { return settings_.codePage; }
+  std::string MasterHint() override;
   MemoryFigures FreeMemory() override;
   [[noreturn]] void Exit(int code) override;
 
@@ -141,7 +159,20 @@ class WindowsPlatform : public Platform {
   bool KeysFromConsole();
   int ConsoleKey();
 
+  // The batch integration (windows_master.cc).
+  void StartBatchEnvironment();
+  // Whether the block `bytes` would leave only changes that cmd can take:
+  // values it can hold, in the code page it reads the changes with.
+  bool BatchCanTake(const std::string& block);
+  // Writes the changes and the marker to the file; the exit code to end
+  // with (255 when they cannot be written).
+  int FlushBatchEnvironment(int code);
+  // The code page in which cmd reads the changes.
+  unsigned BatchCodePage();
+
   WindowsSettings settings_;
+  std::unique_ptr<ShellEnvironment> batch_;
+  std::string startProblem_;
   std::optional<std::vector<std::string>> environment_;
   bool outputLastCr_ = false;
   bool consoleLastCr_ = false;

@@ -19,16 +19,20 @@ std::wstring Widen(std::string_view bytes, CodePage cp) {
 }
 
 std::string Narrow(std::wstring_view wide, CodePage cp, bool* lossless) {
+  return NarrowTo(wide, WindowsCodePage(cp), lossless);
+}
+
+std::string NarrowTo(std::wstring_view wide, unsigned page, bool* lossless) {
   if (lossless != nullptr) *lossless = true;
   if (wide.empty()) return std::string();
   int size = static_cast<int>(wide.size());
-  UINT page = WindowsCodePage(cp);
   // UTF-8 holds every character (a lone surrogate becomes U+FFFD); for
-  // code page 437 no "best fit" stands in for a missing character: "?" does,
-  // and the caller learns of it.
-  DWORD flags = cp == CodePage::kUtf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  // the other code pages no "best fit" stands in for a missing character:
+  // "?" does, and the caller learns of it.
+  bool utf8 = page == CP_UTF8;
+  DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
   BOOL usedDefault = FALSE;
-  BOOL* used = cp == CodePage::kUtf8 ? nullptr : &usedDefault;
+  BOOL* used = utf8 ? nullptr : &usedDefault;
   int n = ::WideCharToMultiByte(page, flags, wide.data(), size, nullptr, 0, nullptr, used);
   if (n <= 0) {
     if (lossless != nullptr) *lossless = false;

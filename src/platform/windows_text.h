@@ -20,6 +20,10 @@ std::wstring Widen(std::string_view bytes, CodePage cp);
 // becomes "?" and *lossless (when given) turns false.
 std::string Narrow(std::wstring_view wide, CodePage cp, bool* lossless = nullptr);
 
+// UTF-16 as bytes in a Windows code page (437, 850, 1252, 65001, ...),
+// with the same rule for missing characters.
+std::string NarrowTo(std::wstring_view wide, unsigned windowsCodePage, bool* lossless = nullptr);
+
 // The Windows code page number of a code page (437 or 65001).
 unsigned WindowsCodePage(CodePage cp);
 

@@ -212,6 +212,36 @@ TEST(VeskExeTest, AssignmentsWarnWithoutAMasterEnvironment) {
   EXPECT_TRUE(r.out.empty());
   EXPECT_NE(r.err.find("environment"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("\r\n"), std::string::npos);  // lines end in CR LF
+  EXPECT_NE(r.err.find("call vesk.cmd"), std::string::npos) << r.err;  // the hint
+}
+
+TEST(VeskExeTest, UnderVeskCmdTheChangesGoToTheNamedFile) {
+  std::wstring file = TempFile(L"vbf");
+  ::DeleteFileW(file.c_str());
+  Result r = RunVesk(L"ignored", "", {{L"VESK_BATCH_FILE", file},
+                                      {L"VESK_BATCH_ARGS", L"  X = 'a&b' + CHR(37)"},
+                                      {L"E2E_GONE", L"1"}});
+  EXPECT_EQ(r.code, 0u) << r.err;
+  EXPECT_EQ(ReadBytes(file), "X=a&b%\r\n=vesk: done\r\n");
+  // A name that is taken is no file of this run: nothing is written to it.
+  r = RunVesk(L"", "", {{L"VESK_BATCH_FILE", file}, {L"VESK_BATCH_ARGS", L"E2E_GONE ="},
+                        {L"E2E_GONE", L"1"}});
+  EXPECT_EQ(r.code, 255u);
+  EXPECT_NE(r.err.find("nothing is applied"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadBytes(file), "X=a&b%\r\n=vesk: done\r\n");
+  ::DeleteFileW(file.c_str());
+  r = RunVesk(L"", "", {{L"VESK_BATCH_FILE", file}, {L"VESK_BATCH_ARGS", L"E2E_GONE ="},
+                        {L"E2E_GONE", L"1"}, {L"VESK_BATCH_DELAYED", L"1"}});
+  EXPECT_EQ(r.code, 0u) << r.err;
+  EXPECT_EQ(ReadBytes(file), "E2E_GONE=\r\n=vesk: done\r\n");
+  ::DeleteFileW(file.c_str());
+  // Under delayed expansion a "!" is refused when it is assigned.
+  r = RunVesk(L"", "", {{L"VESK_BATCH_FILE", file}, {L"VESK_BATCH_ARGS", L"Y = 'hi!'"},
+                        {L"VESK_BATCH_DELAYED", L"1"}});
+  EXPECT_EQ(r.code, 255u);
+  EXPECT_NE(r.err.find("Out of environment space"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadBytes(file), "=vesk: done\r\n");
+  ::DeleteFileW(file.c_str());
 }
 
 }  // namespace

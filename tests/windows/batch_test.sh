@@ -1,0 +1,258 @@
+#!/bin/sh
+# vesk.cmd under wine's cmd.exe: batch files of the kind users write, with
+# a table of values that cmd treats specially as data.  Every value comes
+# back as it was or is refused with a warning, no injected command runs,
+# no variable of vesk.cmd is left behind.  Run by scripts/test-windows.sh
+# (WINEPREFIX set) as: batch_test.sh BUILD_DIR SOURCE_DIR
+set -u
+build=$1
+source=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/vesk-batch.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cp "$build/vesk.exe" "$source/shell/vesk.cmd" "$work/"
+cd "$work" || exit 1
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# crlf NAME: standard input as a batch file with CR LF line ends.
+crlf() { sed 's/$/\r/' > "$1"; }
+
+# run NAME.cmd: its standard output in NAME.out (CR removed), its errors
+# in NAME.err.
+run() {
+  wine cmd /c "$1.cmd" < /dev/null 2> "$1.err" | tr -d '\r' > "$1.out"
+}
+
+# left NAME: whether NAME.cmd's environment at its end holds a variable
+# of vesk.cmd.
+left() {
+  tr -d '\r' < "$1.env" | grep '^VESK_' && fail "$1: a variable of vesk.cmd is left"
+}
+
+expect() {  # expect WHAT FILE EXPECTED-TEXT
+  if [ "$(cat "$2")" != "$3" ]; then
+    fail "$1"
+    printf '  expected:\n%s\n  got:\n%s\n' "$3" "$(cat "$2")"
+    sed 's/^/  stderr: /' "${2%.*}.err" 2>/dev/null
+  fi
+}
+
+# --- the values: the statement file sets V01..V20; each value must come
+# back byte for byte.  Two would run a command that makes a file if cmd
+# ever parsed a value.
+cat > values.txt <<'VALUES'
+V01=%
+V02=%PATH%
+V03=%%x %~dp0
+V04=!
+V05=!PATH!
+V06=^
+V07=^^
+V08=&echo INJECTED>injected1.txt
+V09=|
+V10=<
+V11=>
+V12="
+V13=a"b"c
+V14=a"&echo INJ>injected2.txt&"
+V15=)(
+V16=  lead and trail  
+V17=;semicolon
+V18=hi!
+V19=a^b!c^!d
+V20=/A
+VALUES
+sed "s/^\([^=]*\)=\(.*\)$/\1 = '\2'/" values.txt | tr -d '\r' | sed 's/$/\r/' > values.vsk
+with_bang() { grep -v '!' values.txt; }
+
+crlf table.cmd <<'CMD'
+@echo off
+call vesk.cmd -f values.vsk
+echo rc=%errorlevel%
+set V
+set > %~n0.env
+CMD
+run table
+left table
+printf 'rc=0\n%s\n' "$(cat values.txt)" > expected.out
+expect "the values round-trip" table.out "$(cat expected.out)"
+
+# Delayed expansion on in the caller: values with "!" are refused with a
+# warning; the others arrive unchanged.
+crlf delayed.cmd <<'CMD'
+@echo off
+setlocal EnableDelayedExpansion
+call vesk.cmd -f values.vsk
+echo rc=!errorlevel!
+set V
+set > %~n0.env
+CMD
+run delayed
+left delayed
+printf 'rc=1\n%s\n' "$(with_bang)" > expected.out
+expect "delayed expansion: the values without !" delayed.out "$(cat expected.out)"
+for v in V04 V05 V18 V19; do
+  grep -q "Out of environment space" delayed.err || fail "delayed expansion: no warning for $v"
+done
+[ "$(grep -c 'Out of environment space' delayed.err)" -eq 4 ] ||
+  fail "delayed expansion: one warning per value with !"
+ls injected* >/dev/null 2>&1 && fail "a value ran as a command"
+
+# --- statements on the command line: cmd's own escapes (^, %%) apply
+# before vesk.cmd runs; what is left reaches the program unchanged.
+crlf line.cmd <<'CMD'
+@echo off
+call vesk.cmd ZC1 = 'a^&b^|c^<d^>e'
+call vesk.cmd ZC2 = 'x!PATH!y'
+call vesk.cmd ZC3 = '^^' + ')(' + ';'
+call vesk.cmd ZC4 = '  two  blanks  '
+call vesk.cmd ZC5 = '%%%%' 'x'
+call vesk.cmd ZC6 = 'it' + CHR(34) + 's' + CHR(38)
+set ZC
+CMD
+run line
+expect "statements on the command line" line.out "ZC1=a&b|c<d>e
+ZC2=x!PATH!y
+ZC3=^)(;
+ZC4=  two  blanks  
+ZC5=%x
+ZC6=it\"s&"
+ls injected* >/dev/null 2>&1 && fail "a statement ran as a command"
+
+# --- batch files of everyday kinds.
+crlf everyday.cmd <<'CMD'
+@echo off
+call vesk.cmd X := 2*PI gt 6
+echo X=%X%
+call vesk.cmd -e N = 3 gt 2
+if errorlevel 1 echo holds
+call vesk.cmd -e N = 3 lt 2
+if not errorlevel 1 echo does not hold
+for %%i in (1 2 3) do call vesk.cmd SQ%%i = %%i * %%i
+echo squares %SQ1% %SQ2% %SQ3%
+call vesk.cmd F = 6 * 7
+call vesk.cmd G = %F% + 1
+echo G=%G%
+set "OLD=something"
+call vesk.cmd OLD =
+if not defined OLD echo removed
+setlocal
+call vesk.cmd LOCAL = 1
+echo inside %LOCAL%
+endlocal
+if not defined LOCAL echo gone after endlocal
+setlocal EnableDelayedExpansion
+for %%i in (4 5) do (
+  call vesk.cmd D = %%i + 1
+  echo delayed !D!
+)
+endlocal
+call vesk.cmd -n -p P = UPCASE('printed')
+call vesk.cmd K = GETKEY < keys.txt
+echo K=%K%
+call vesk.cmd BAD = 'a' + CHR(10)
+if errorlevel 1 echo refused
+if not defined BAD echo not set
+set > %~n0.env
+CMD
+printf 'y' > keys.txt
+run everyday
+left everyday
+expect "everyday batch files" everyday.out "X=1
+holds
+does not hold
+squares 1 4 9
+G=43
+removed
+inside 1
+gone after endlocal
+delayed 5
+delayed 6
+P=PRINTED
+K=y
+refused
+not set"
+grep -q "Out of environment space" everyday.err || fail "a line feed in a value: no warning"
+
+# --- exit codes: exact through cmd /c (wine's "call other.cmd" gives 1
+# for every code that is not 0); /q, as wine's cmd echoes labels.
+crlf codes.cmd <<'CMD'
+@echo off
+cmd /q /c vesk.cmd -e -n X := 7
+echo %errorlevel%
+cmd /q /c vesk.cmd -e X := 255
+echo %errorlevel%
+cmd /q /c vesk.cmd -e X := 5 lt 3
+echo %errorlevel%
+cmd /q /c vesk.cmd X = (1
+echo %errorlevel%
+CMD
+run codes
+expect "exit codes through cmd /c" codes.out "7
+255
+0
+255"
+
+# --- a run that was stopped: the lines without the marker change nothing.
+sed 's/^@"%~dp0vesk.exe"/@call "%~dp0stopped.cmd"/' vesk.cmd > partial.cmd
+grep -q stopped.cmd partial.cmd || fail "the partial wrapper was not made"
+crlf stopped.cmd <<'CMD'
+@echo off
+>"%VESK_BATCH_FILE%" echo STOPPED=1
+exit /b 3
+CMD
+crlf stop.cmd <<'CMD'
+@echo off
+call partial.cmd S = 1
+if errorlevel 1 echo failed
+if not defined STOPPED echo nothing applied
+set > %~n0.env
+CMD
+run stop
+left stop
+expect "a stopped run changes nothing" stop.out "failed
+nothing applied"
+[ -z "$(ls "$WINEPREFIX"/drive_c/users/*/Temp 2>/dev/null | grep vesk-)" ] ||
+  fail "a directory of vesk.cmd is left in TEMP"
+
+# --- code pages: a console is needed for chcp, so under script(1).  The
+# run's texts are in code page 437 (UTF-8 under chcp 65001); wine's cmd
+# reads the changes in the ANSI code page whatever chcp says, which holds
+# the letters but no box-drawing character: that value is refused.
+if command -v script >/dev/null 2>&1; then
+  printf 'L = '"'"'\204\202\201'"'"'\r\nB = '"'"'\315'"'"'\r\n' > u437.vsk
+  printf 'L = '"'"'\303\244\303\251\303\274'"'"'\r\nB = '"'"'\342\225\220'"'"'\r\n' > u8.vsk
+  for cp in 437 850 65001; do
+    file=u437.vsk
+    [ $cp = 65001 ] && file=u8.vsk
+    crlf cp$cp.cmd <<CMD
+@echo off
+chcp $cp >nul
+call vesk.cmd -f $file
+if defined B echo box set
+set VESK_CODEPAGE=UTF-8
+vesk.exe L
+CMD
+    got=$(script -qec "wine cmd /c cp$cp.cmd" /dev/null < /dev/null 2>&1 |
+          sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r')
+    case $got in
+      *"box set"*) fail "code page $cp: a character cmd cannot read was set" ;;
+    esac
+    case $got in
+      *"Out of environment space"*"L=äéü"*) ;;
+      *) fail "code page $cp: got '$got'" ;;
+    esac
+  done
+else
+  echo "note: script(1) is missing: the code page tests need a console"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures batch test(s) failed"
+  exit 1
+fi
+echo "batch tests passed"
