@@ -8,7 +8,9 @@
 @set "VESK_BATCH_FILE=%VESK_BATCH_DIR%\changes"
 @setlocal DisableDelayedExpansion
 @set "VESK_BATCH_ARGS=%*"
-@"%~dp0vesk.exe"
+@set "VESK_BATCH_PROGRAM=%~dp0vesk.exe"
+@if not exist "%VESK_BATCH_PROGRAM%" set "VESK_BATCH_PROGRAM=%~dp0..\libexec\vesk\vesk.exe"
+@"%VESK_BATCH_PROGRAM%"
 @set "VESK_BATCH_RC=%ERRORLEVEL%"
 @set "VESK_BATCH_LAST=-"
 @if exist "%VESK_BATCH_FILE%" for /f "usebackq delims=" %%L in ("%VESK_BATCH_FILE%") do @set "VESK_BATCH_LAST=%%L"
@@ -23,13 +25,17 @@
 :: Nothing below is read: cmd reads a batch file line by line as it runs it,
 :: so the notes of this file stand after its end and cost no time.
 ::
-:: VESK for cmd.exe batch files.  Put vesk.cmd beside vesk.exe, both on PATH,
-:: and call it by its full name (plain "vesk" finds vesk.exe first):
+:: VESK for cmd.exe batch files.  An installation has vesk.cmd in PREFIX\bin,
+:: which goes on PATH, and vesk.exe in PREFIX\libexec\vesk, where this file
+:: finds it when vesk.exe is not beside it; so plain "vesk" is this file:
 ::
-::   call vesk.cmd X := 2*PI gt 6
+::   call vesk X := 2*PI gt 6
 ::   echo X is now set
-::   call vesk.cmd -e N = 3 gt 2
+::   call vesk -e N = 3 gt 2
 ::   if errorlevel 1 echo it holds
+::
+:: Where vesk.exe lies beside vesk.cmd (the build tree), plain "vesk" finds
+:: vesk.exe first (PATHEXT lists .EXE before .CMD): call vesk.cmd there.
 ::
 :: A program cannot change the environment of the cmd.exe that runs it, so
 :: this file runs vesk.exe once and sets what it reports.  VESK_BATCH_FILE

@@ -9,6 +9,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'A = 1\nB = A + 1\n' >"$work/statements.vsk"
 printf 'y' >"$work/key"
+# Under AddressSanitizer freed memory waits in a quarantine before it is
+# used again, which would read as growth: no quarantine here.
+case ${LD_PRELOAD:-} in
+  *libasan*) ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
+             export ASAN_OPTIONS ;;
+esac
 
 result=$(cd "$work" && MODULE="$module" bash -c '
   enable -f "$MODULE" vesk || exit 99

@@ -198,7 +198,7 @@ expect "exit codes through cmd /c" codes.out "7
 255"
 
 # --- a run that was stopped: the lines without the marker change nothing.
-sed 's/^@"%~dp0vesk.exe"/@call "%~dp0stopped.cmd"/' vesk.cmd > partial.cmd
+sed 's/^@"%VESK_BATCH_PROGRAM%"/@call "%~dp0stopped.cmd"/' vesk.cmd > partial.cmd
 grep -q stopped.cmd partial.cmd || fail "the partial wrapper was not made"
 crlf stopped.cmd <<'CMD'
 @echo off
@@ -249,6 +249,27 @@ CMD
   done
 else
   echo "note: script(1) is missing: the code page tests need a console"
+fi
+
+# --- an installation: with only PREFIX\bin on PATH, plain "vesk" is
+# vesk.cmd, which finds vesk.exe in PREFIX\libexec\vesk.  (From a
+# directory of its own: cmd looks in the current directory first.)
+if cmake --install "$build" --prefix "$work/prefix" > install.log 2>&1; then
+  mkdir inst
+  crlf inst/installed.cmd <<'CMD'
+@echo off
+set "PATH=%~dp0..\prefix\bin;%PATH%"
+call vesk X := 2*PI gt 6
+echo X=%X%
+call vesk -e N = 3 gt 2
+if errorlevel 1 echo holds
+CMD
+  (cd inst && run installed)
+  expect "an installation: call vesk" inst/installed.out "X=1
+holds"
+else
+  cat install.log
+  fail "cmake --install of the Windows build"
 fi
 
 if [ "$failures" -gt 0 ]; then
