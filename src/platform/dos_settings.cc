@@ -19,6 +19,15 @@ int BootDriveSetting(std::string_view value) {
   return c >= 'A' && c <= 'Z' ? c - 'A' + 1 : 0;
 }
 
+uint32_t BlockSizeSetting(std::string_view value) {
+  if (value.empty() || value.size() > 5 ||
+      value.find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  uint32_t n = 0;
+  for (char c : value) n = n * 10 + static_cast<uint32_t>(c - '0');
+  return n >= 1 && n <= kMaxBlockSize ? n : 0;
+}
+
 bool DosVersionSetting(std::string_view value, DosVersion* version) {
   size_t dot = value.find('.');
   bool ok = dot != std::string_view::npos && dot > 0 && dot + 1 < value.size() &&

@@ -49,15 +49,6 @@ int WritableDescriptor(const std::string& text) {
   return fd;
 }
 
-// A block size from 1 to 65535 given as decimal text, else 0.
-uint32_t BlockSizeSetting(const std::string& text) {
-  if (text.empty() || text.size() > 5 ||
-      text.find_first_not_of("0123456789") != std::string::npos)
-    return 0;
-  long n = std::atol(text.c_str());
-  return n >= 1 && n <= static_cast<long>(kMaxBlockSize) ? static_cast<uint32_t>(n) : 0;
-}
-
 }  // namespace
 
 HostSettings HostSettings::Read(char** env) {
@@ -98,7 +89,7 @@ HostSettings HostSettings::Read(char** env) {
     } else if (name == "VESK_ENVSIZE") {
       s.envSize = BlockSizeSetting(value);
       if (s.envSize == 0 && !value.empty())
-        s.notes.push_back("VESK_ENVSIZE is not a size from 1 to 65535: the default is used");
+        s.notes.emplace_back(kEnvSizeNote);
     } else if (int d = letterOf("VESK_DRIVE_"); d >= 0) {
       // A relative root is taken from the working directory at start, as
       // every other program takes a relative path.

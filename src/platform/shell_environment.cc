@@ -1,9 +1,10 @@
 // The shell integration's in-memory block and the commands that carry its
-// changes back (and the lines that carry them into cmd.exe).  The commands are evaluated by the shell, so they name only
-// valid shell names and carry every value in single quotes, where no byte
-// but the quote itself means anything.  The shell also needs to tell a
-// complete output from a cut one: hence no line feed inside a command, so
-// that the closing marker line cannot be forged by a value.
+// changes back (and the lines that carry them into cmd.exe).  The commands
+// are evaluated by the shell, so they name only valid shell names and carry
+// every value in single quotes, where no byte but the quote itself means
+// anything.  The shell also needs to tell a complete output from a cut one:
+// hence no line feed inside a command, so that the closing marker line
+// cannot be forged by a value.
 #include "platform/shell_environment.h"
 
 #include <algorithm>

@@ -47,15 +47,6 @@ std::optional<std::wstring> WideSettingValue(std::wstring_view entry, std::wstri
   return std::wstring(entry.substr(name.size() + 1));
 }
 
-// A block size from 1 to 65535 given as decimal text, else 0.
-uint32_t BlockSizeSetting(const std::string& text) {
-  if (text.empty() || text.size() > 5 ||
-      text.find_first_not_of("0123456789") != std::string::npos)
-    return 0;
-  long n = std::atol(text.c_str());
-  return n >= 1 && n <= static_cast<long>(kMaxBlockSize) ? static_cast<uint32_t>(n) : 0;
-}
-
 }  // namespace
 
 WindowsSettings WindowsSettings::Read(const std::vector<std::wstring>& environment,
@@ -84,7 +75,7 @@ WindowsSettings WindowsSettings::Read(const std::vector<std::wstring>& environme
     } else if (std::string v = SettingValue(entry, L"VESK_ENVSIZE"); !v.empty()) {
       s.envSize = BlockSizeSetting(v);
       if (s.envSize == 0)
-        s.notes.push_back("VESK_ENVSIZE is not a size from 1 to 65535: the default is used");
+        s.notes.emplace_back(kEnvSizeNote);
     } else if (auto file = WideSettingValue(entry, L"VESK_BATCH_FILE")) {
       s.batchFile = *file;
     } else if (auto args = WideSettingValue(entry, L"VESK_BATCH_ARGS")) {

@@ -229,7 +229,9 @@ TEST_F(WindowsFilesTest, AttributesAreTheRealBits) {
   for (const Case& c : cases) {
     uint8_t attributes = 0xFF;
     ASSERT_EQ(p.GetAttributes(c.path, &attributes), c.code) << c.path;
-    if (c.code == kDosOk) EXPECT_EQ(attributes, c.attributes) << c.path;
+    if (c.code == kDosOk) {
+      EXPECT_EQ(attributes, c.attributes) << c.path;
+    }
   }
   uint8_t attributes;
   std::string missing = MissingDrive();
@@ -266,7 +268,9 @@ TEST_F(WindowsFilesTest, SearchFollowsTheDosRules) {
   for (const Case& c : cases) {
     DirEntry e;
     ASSERT_EQ(p.FindFirst(c.pattern, c.attributes, &e), c.code) << c.pattern;
-    if (c.code == kDosOk) EXPECT_EQ(e.name, c.name) << c.pattern;
+    if (c.code == kDosOk) {
+      EXPECT_EQ(e.name, c.name) << c.pattern;
+    }
   }
   DirEntry e;
   ASSERT_EQ(p.FindFirst("B.TXT", 0, &e), kDosOk);
