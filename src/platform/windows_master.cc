@@ -1,8 +1,6 @@
-// The DOS process chain and the master environment on a Windows host.
-//
-// As on POSIX, the program finds the master environment the DOS way, up a
-// chain of one interpreter that is its own parent.  Run on its own, the
-// chain leads to no environment block: cmd.exe's environment is out of
+// The master environment on a Windows host, at the end of the process
+// chain that interpreter_chain.h presents.  Run on its own, the chain
+// leads to no environment block: cmd.exe's environment is out of
 // reach of a child process.  Under the batch integration (vesk.cmd sets
 // VESK_BATCH_FILE) the block is the program's own environment, held in
 // memory as the POSIX shell integration holds it; at the end the changes
@@ -20,6 +18,7 @@
 #undef WriteConsole
 
 #include "platform/env_block.h"
+#include "platform/interpreter_chain.h"
 #include "platform/shell_environment.h"
 #include "platform/windows_io.h"
 #include "platform/windows_platform.h"
@@ -27,17 +26,7 @@
 
 namespace vesk {
 
-namespace {
-
-constexpr uint16_t kShellPsp = 0x0100;
-constexpr uint16_t kShellParagraphs = 0x0100;
-// The interpreter's memory control block sits at kShellPsp - 1 and its
-// block spans kShellParagraphs; the environment's control block follows.
-constexpr uint16_t kEnvironmentSegment = kShellPsp + kShellParagraphs + 1;
-constexpr uint16_t kProgramPsp = 0x1000;
-constexpr uint32_t kProgramBlockBytes = (0xA000 - kProgramPsp) * 16u;
-
-}  // namespace
+using chain::kEnvironmentSegment;
 
 void WindowsPlatform::StartBatchEnvironment() {
   auto batch = std::make_unique<ShellEnvironment>();
@@ -108,31 +97,15 @@ std::string WindowsPlatform::MasterHint() {
   return "to store results, call vesk.cmd (call vesk.cmd X = 1); -n/-p print";
 }
 
-uint16_t WindowsPlatform::OwnPsp() { return kProgramPsp; }
-
-uint16_t WindowsPlatform::ParentOf(uint16_t psp) {
-  return psp == kProgramPsp || psp == kShellPsp ? kShellPsp : 0;
-}
-
-uint16_t WindowsPlatform::EnvironmentOf(uint16_t psp) {
-  return psp == kShellPsp ? kEnvironmentSegment : 0;
-}
+uint16_t WindowsPlatform::OwnPsp() { return chain::kProgramPsp; }
+uint16_t WindowsPlatform::ParentOf(uint16_t psp) { return chain::ParentOf(psp); }
+uint16_t WindowsPlatform::EnvironmentOf(uint16_t psp) { return chain::EnvironmentOf(psp); }
 
 bool WindowsPlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
-  switch (segment) {
-    case kShellPsp:
-      *block = MemoryBlock{kShellPsp, kShellParagraphs * 16u};
-      return true;
-    case kProgramPsp:
-      *block = MemoryBlock{kProgramPsp, kProgramBlockBytes};
-      return true;
-    case kEnvironmentSegment:
-      if (!batch_) return false;  // on its own: no master environment
-      *block = MemoryBlock{kShellPsp, static_cast<uint32_t>(batch_->block().size())};
-      return true;
-    default:
-      return false;
-  }
+  // On its own: no master environment.
+  uint32_t environmentBytes =
+      segment == kEnvironmentSegment && batch_ ? static_cast<uint32_t>(batch_->block().size()) : 0;
+  return chain::BlockAt(segment, environmentBytes, block);
 }
 
 bool WindowsPlatform::ReadBlock(uint16_t segment, std::string* bytes) {
