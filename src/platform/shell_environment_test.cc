@@ -75,6 +75,13 @@ TEST(ShellEnvironmentTest, ChangesBetweenTwoListsOfEntries) {
   const Case cases[] = {
       {"the first entry of a name counts", {"X=1"}, {"X=1", "X=2"}, "", ""},
       {"removed", {"X=1", "X=2"}, {}, "\\unset -v X\n", ""},
+      {"sets in the order of the new list, then removals in the old order",
+       {"A=1", "B=2", "C=3", "D=4", "E=5"}, {"D=5", "Z=1", "B=2", "A=0"},
+       "\\export D='5'\n\\export Z='1'\n\\export A='0'\n\\unset -v C\n\\unset -v E\n", ""},
+      {"the first entry of a name decides on both sides", {"X=1", "X=9"}, {"X=9", "X=1"},
+       "\\export X='9'\n", ""},
+      {"names differing in case are other names", {"path=a"}, {"PATH=a"},
+       "\\export PATH='a'\n\\unset -v path\n", ""},
       {"entries without a name are no variables", {"junk", "=v"}, {"odd", "=w"}, "", ""},
       {"names checked", {}, {"1X=1", "_x1=2", "A-B=3", "\x84=4"},
        "\\export _x1='2'\n",
