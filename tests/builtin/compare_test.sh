@@ -62,6 +62,9 @@ VESK_ENVSIZE=\$(( \$(env | wc -c) + 100 )); vesk "BIG = '$(printf %0150d 0)'"
 vesk 'P = PATH'
 ls /dev/null; vesk "PATH = '$work/bin'"; ls /dev/null
 vesk 'Z = FILES' 'extra'
+f() { local X=1; vesk 'X = 2'; echo "in f: \$X"; }; f; echo "after f: \${X-unset}"
+declare -i I=5; vesk "I = 'abc'"; vesk 'J = 7'; echo "I=\$I J=\$J"
+A=(1 2); vesk 'A = 5'; echo "\${A[*]}"
 CASES
 
 # run MODE CASE: the case in a fresh bash, its results in files MODE.*
