@@ -135,6 +135,12 @@ void Messages::WarnInLine(std::string_view message, int32_t lineNumber) {
 }
 
 void Messages::Terminate(int code) {
+  Close(code);
+  platform_.Exit(code);
+  __builtin_unreachable();  // Exit does not return
+}
+
+void Messages::Close(int code) {
   if (debugLines_) {
     uint32_t now = platform_.TimerTicks();
     if (now < startTicks_) now += kTicksPerDay;  // midnight passed
@@ -153,8 +159,6 @@ void Messages::Terminate(int code) {
   }
   console_.Flush();
   output_.Flush();
-  platform_.Exit(code);
-  __builtin_unreachable();  // Exit does not return
 }
 
 void Messages::AbortOnScreen(std::string_view line, int code) {

@@ -98,6 +98,8 @@ class Messages {
   void WarnInLine(std::string_view message, int32_t lineNumber);
   // Closing summary when debug lines are on, channels flushed, exit.
   [[noreturn]] void Terminate(int code);
+  // Terminate without the exit, for a run that returns its code.
+  void Close(int code);
   // The ends that bypass Terminate (the scanner's overflow, a failed
   // redirection probe): the line on the screen, channels flushed, exit
   // without a summary.

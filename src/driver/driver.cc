@@ -128,9 +128,10 @@ int ExitCode(const Session& s, const Options& o, const AssignmentEnd& end) {
   return s.failed ? 255 : end.exitLevel;
 }
 
-}  // namespace
-
-void RunProgram(Platform& platform) {
+// The run; at the end of the statements it exits through Terminate when
+// `exit`, without taking the session down first (the process is ending:
+// freeing its memory would only cost time), else it returns the code.
+int Run(Platform& platform, bool exit) {
   Session s(platform);
   Options o;
   AssignmentEnd end(s, o);
@@ -160,7 +161,19 @@ void RunProgram(Platform& platform) {
     if (TooLong(s.statementText)) s.Fail(kTooLongMessage);
     RunStatement(s, o);
   }
-  s.messages.Terminate(ExitCode(s, o, end));
+  int code = ExitCode(s, o, end);
+  if (exit) s.messages.Terminate(code);
+  s.messages.Close(code);
+  return code;
 }
+
+}  // namespace
+
+void RunProgram(Platform& platform) {
+  Run(platform, true);
+  __builtin_unreachable();  // Run exits
+}
+
+int RunStatements(Platform& platform) { return Run(platform, false); }
 
 }  // namespace vesk

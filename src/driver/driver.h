@@ -13,8 +13,13 @@ namespace vesk {
 // glued to it, which is how combined options such as "-en" are caught.
 inline constexpr std::string_view kOptionSpec = "e:f:hHn:p:r:v*:";
 
-// Runs the program on the platform; never returns (ends through Terminate).
+// Runs the program on the platform; never returns (ends through the
+// platform's Exit).
 [[noreturn]] void RunProgram(Platform& platform);
+// The same up to the exit: the exit code when the statements came to
+// their end, output flushed.  Every other end (an error, a help screen)
+// still goes through the platform's Exit.
+int RunStatements(Platform& platform);
 
 }  // namespace vesk
 

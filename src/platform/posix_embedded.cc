@@ -1,7 +1,9 @@
 // A run inside another program's process (embedded_run.h).  The platform
-// is made for the one run and destroyed with it; every end of the run
-// arrives here as RunEnded, and nothing may escape into the caller's C
-// code: any other failure becomes code 255 with a message.
+// is made for the one run and destroyed with it.  A run whose statements
+// come to their end returns; every other end (an error, a help screen, the
+// quit key, an interrupt) arrives here as RunEnded.  Nothing may escape
+// into the caller's C code: any other failure becomes code 255 with a
+// message.
 #include <time.h>
 
 #include <exception>
@@ -47,12 +49,16 @@ int Run(const vesk_run& run) {
     WriteAll(2, "vesk: " + platform.StartProblem() + ": nothing was run\n");
     return 255;
   }
+  int code;
   try {
-    RunProgram(platform);
+    code = RunStatements(platform) & 0xFF;
+    platform.Finish();
   } catch (const RunEnded& end) {
-    if (end.completed) ApplyChanges(platform, run.apply);
-    return end.code;
+    if (!end.completed) return end.code;
+    code = end.code;
   }
+  ApplyChanges(platform, run.apply);
+  return code;
 }
 
 // Clears the interrupt question when the run ends, however it ends.

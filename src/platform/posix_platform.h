@@ -78,6 +78,9 @@ class PosixPlatform : public Platform {
   // another program's process that completed; the views hold while the
   // platform lives.
   std::vector<VariableChange> Changes() const;
+  // The terminal back and unread input handed back, once: at the end of
+  // the run, however it ends (Exit and the destructor call it too).
+  void Finish();
 
   std::string CommandTail() override;
   std::string OwnPath() override;
@@ -132,9 +135,6 @@ class PosixPlatform : public Platform {
   void StartShellEnvironment();
   // Writes the changes; the exit code, 255 when they cannot be written.
   int FlushShellEnvironment(int code);
-  // The terminal back and unread input handed back, once: at the end of
-  // the run, however it ends.
-  void Finish();
   bool finished_ = false;
   std::unique_ptr<ShellEnvironment> shell_;
   std::string startProblem_;
