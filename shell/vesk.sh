@@ -21,7 +21,9 @@
 # In bash, the builtin vesk.so takes the function's place where it is
 # installed with this file or built beside it (build/vesk.so of a source
 # tree), unless VESK_PROGRAM is set when this file is sourced: a call then
-# runs inside the shell, with no process, and does the same.
+# runs inside the shell, with no process, and does the same.  In zsh, the
+# module zsh/vesk.so (build/zsh/vesk.so of a source tree) does, loaded with
+# zmodload.
 #
 # The program is VESK_PROGRAM when set; else the vesk installed with this
 # file (its path is written in below at install time); else, when the shell
@@ -36,11 +38,12 @@
 
 \unalias vesk _vesk_locate _vesk_search >/dev/null 2>&1 || \:
 
-# The program installed with this file, and the bash builtin installed
-# with it: `cmake --install` writes their paths here, so that the installed
-# file finds them in every shell.
+# The program installed with this file, and the bash builtin and the zsh
+# module installed with it: `cmake --install` writes their paths here, so
+# that the installed file finds them in every shell.
 _vesk_installed=''
 _vesk_builtin=''
+_vesk_zsh_module=''
 
 # The directory of this file, made absolute now, since the working
 # directory may change before vesk is called.
@@ -142,5 +145,21 @@ if \test -n "${BASH_VERSION:-}" && \test -z "${VESK_PROGRAM:-}"; then
   fi
   if \test -f "$_vesk_builtin" && \enable -f "$_vesk_builtin" vesk 2>/dev/null; then
     \unset -f vesk
+  fi
+fi
+# In zsh, the module's builtin does: zmodload finds it by name along
+# module_path, so its directory goes there, once.
+if \test -n "${ZSH_VERSION:-}" && \test -z "${VESK_PROGRAM:-}"; then
+  if \test -z "$_vesk_zsh_module" && \test -n "$_vesk_home"; then
+    _vesk_zsh_module=$_vesk_home/../build/zsh/vesk.so
+  fi
+  if \test -f "$_vesk_zsh_module"; then
+    \eval '
+      if (( ! ${module_path[(Ie)${_vesk_zsh_module%/*}]} )); then
+        module_path+=("${_vesk_zsh_module%/*}")
+      fi
+      if \zmodload vesk 2>/dev/null; then
+        \unfunction vesk
+      fi'
   fi
 fi
