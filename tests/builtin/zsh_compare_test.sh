@@ -51,7 +51,7 @@ vesk 'GONE ='
 vesk 'OLD = OLD + 1'
 vesk 'MULTI = CHR(10)'
 vesk 'QUOTE = CHR(39)'
-vesk 'HIGH = CHR(200)'
+vesk 'HIGH = CHR(131) + CHR(150) + CHR(200)'; echo "\${#HIGH}"
 vesk 'A.B = 1'
 vesk 'RO = 2'
 vesk 'RO ='
@@ -144,6 +144,21 @@ grep -qF "Debug: EXE = C:$want\\VESK" module.err ||
 # A TZ changed between calls counts from the next call on.
 run module "export TZ=UTC0; vesk 'A = HOUR'; TZ=XYZ-9; vesk 'B = HOUR'; echo \$(( (B - A + 24) % 24 ))"
 [ "$(cat module.out)" = 9 ] || { echo "FAIL: a changed TZ: $(cat module.out)"; failures=$((failures + 1)); }
+
+# A script that zsh reads from standard input, whose next line is the key
+# that GETKEY reads: the script goes on after the key.
+for mode in function module; do
+  if [ "$mode" = function ]; then
+    printf '. "$SOURCE_DIR/shell/vesk.sh"\n' >stdin.zsh
+  else
+    printf 'module_path+=("$MODULE_DIR"); zmodload vesk\n' >stdin.zsh
+  fi
+  printf '%s\n' "vesk 'K = GETKEY'" 'xecho "K=[$K]"' >>stdin.zsh
+  got=$(env -i PATH="$PATH" LC_ALL=C ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} \
+          ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} VESK_PROGRAM="$program" \
+          SOURCE_DIR="$source_dir" MODULE_DIR="$module_dir" setsid zsh -f <stdin.zsh 2>&1) || :
+  [ "$got" = "K=[x]" ] || { echo "FAIL: $mode, script on standard input: [$got]"; failures=$((failures + 1)); }
+done
 
 # Variables too large for the block: nothing runs, as with the function.
 run module "VESK_ENVSIZE=60; vesk 'SMALL = 1'; echo \"\$? [\${SMALL-unset}]\""
