@@ -1,32 +1,36 @@
-# The bash builtin against the shell function: each case of the table runs
-# once through the function of shell/vesk.sh (the program in a process of
-# its own) and once through the builtin, each in a fresh bash with the same
-# variables; standard output, standard error, the exit code and the
-# exported variables afterwards must be the same.  The function's messages
-# about read-only variables name the line of vesk.sh, the builtin's the
-# line of the call: the "FILE: line N: " in front of them is left out.
-# Not compared: ENVCNT and ENVUSED, which also count the variables that
-# bash gives a new process (_, the program's path) and the function's own
-# VESK_SHELL_FD and VESK_ENVSIZE; with the builtin there is no process.
-# Run as: sh compare_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-VESK.SO
+# The bash builtin or the zsh module against the shell function: each case
+# of the table runs once through the function of shell/vesk.sh (the
+# program in a process of its own) and once through the module's builtin,
+# each in a fresh shell with the same variables; standard output, standard
+# error, the exit code and the exported variables afterwards must be the
+# same.  Messages about read-only variables name where they happened (a
+# line of vesk.sh, or of the call), which is left out.  In zsh such an
+# error ends the shell, in the function without its exit trap: the
+# variables are then not compared.  Not compared: ENVCNT and ENVUSED,
+# which also count the variables that the shell gives a new process (_,
+# the program's path) and the function's own VESK_SHELL_FD and
+# VESK_ENVSIZE; with the builtin there is no process.
+# Run as: sh compare_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-MODULE bash|zsh
 set -eu
 program=$1
 source_dir=$2
 module=$3
+shell=$4
+. "$(dirname "$0")/in_shell.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 
 printf 'A = 6 * 7\nB = A + 1\nC =\nD = ((\n' >statements.vsk
-# A command of that name along a new PATH: bash must forget where it found
+# A command of that name along a new PATH: the shell must forget where it found
 # the old one when VESK changes PATH.
 mkdir bin
 printf '#!/bin/sh\necho "the ls of the new PATH"\n' >bin/ls
 chmod +x bin/ls
 long=$(printf 'L = %0300d' 0)
 
-# One case a line: bash code that calls vesk.
+# One case a line: code that calls vesk, for bash and zsh alike.
 cat >cases <<CASES
 vesk 'X := 2*PI gt 6'
 vesk 'x = 5'
@@ -63,37 +67,46 @@ vesk 'P = PATH'
 ls /dev/null; vesk "PATH = '$work/bin'"; ls /dev/null
 vesk 'Z = FILES' 'extra'
 f() { local X=1; vesk 'X = 2'; echo "in f: \$X"; }; f; echo "after f: \${X-unset}"
-declare -i I=5; vesk "I = 'abc'"; vesk 'J = 7'; echo "I=\$I J=\$J"
-A=(1 2); vesk 'A = 5'; echo "\${A[*]}"
+typeset -i I=5; vesk "I = 'abc'"; vesk 'J = 7'; echo "I=\$I J=\$J"
+A=(1 2); vesk 'A = 5' 'AFTER = 1'; echo "\${A[*]}"
+vesk 'HIGH = CHR(131) + CHR(150) + CHR(200)'; echo "\${#HIGH}"
+vesk -f statements.vsk 'RO = 3' 'AFTER = 1'
+W=7 vesk 'V = W'; echo "W=\${W-unset}"
+vesk 'SECONDS = 5'; echo "\$SECONDS"
 CASES
 
-# run MODE CASE: the case in a fresh bash, its results in files MODE.*
+# run MODE CASE: the case in a fresh shell, its results in files MODE.*
 run() {
+  rm -f "$1".*
   env -i PATH="$PATH" HOME="$work" LC_ALL=C ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} \
     ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} OLD=41 GONE=bye MULTI=x \
-    VESK_PROGRAM="$program" SOURCE_DIR="$source_dir" MODULE="$module" \
+    VESK_PROGRAM="$program" SOURCE_DIR="$source_dir" MODULE="$module" LOAD="$load" \
     ENV="$(command -v env)" GREP="$(command -v grep)" SORT="$(command -v sort)" \
-    bash -c '
+    $shell_cmd -c '
       if [ "$1" = function ]; then
         . "$SOURCE_DIR/shell/vesk.sh"
       else
         unset VESK_PROGRAM
-        enable -f "$MODULE" vesk || exit 99
+        eval "$LOAD" || exit 99
       fi
       readonly RO=1
       export RO
-      rc=0
-      eval "$2" >"$1.out" 2>"$1.err" || rc=$?
-      echo "$rc" >"$1.rc"
-      "$ENV" | "$GREP" -v -e "^_=" -e "^VESK_PROGRAM=" -e "^ENV=" -e "^GREP=" -e "^SORT=" | LC_ALL=C "$SORT" >"$1.env"
-    ' bash "$1" "$2"
-  sed 's/^[^:]*: line [0-9]*: //' "$1.err" >"$1.err.plain"
+      mode=$1
+      trap '"'"'"$ENV" | "$GREP" -v -e "^_=" -e "^VESK_PROGRAM=" -e "^ENV=" -e "^GREP=" \
+        -e "^SORT=" -e "^MODULE=" -e "^LOAD=" | LC_ALL=C "$SORT" >"$mode.env"'"'"' EXIT
+      eval "$2" >"$1.out" 2>"$1.err"
+    ' "$shell" "$1" "$2" && echo 0 >"$1.rc" || echo $? >"$1.rc"
+  sed -e 's/^[^:]*: line [0-9]*: //' -e 's/^.*: \(read-only variable: \)/\1/' \
+      -e 's/^.*: \([A-Za-z_0-9]*: inconsistent type for assignment\)$/\1/' \
+      "$1.err" >"$1.err.plain"
 }
 
 while IFS= read -r case; do
   run function "$case"
   run builtin "$case"
   for part in out err.plain rc env; do
+    # An error that ended the function's zsh skipped its exit trap.
+    [ "$part" = env ] && [ ! -f function.env ] && continue
     if ! cmp -s "function.$part" "builtin.$part"; then
       echo "FAIL: $case: $part differs (function, then builtin):"
       diff "function.$part" "builtin.$part" | head -10
@@ -108,17 +121,30 @@ run builtin "vesk 'X := 2*PI gt 6'; echo \"\$X\""
 run builtin "vesk -e 'N = 7'"
 [ "$(cat builtin.rc)" = 7 ] || { echo "FAIL: -e gave $(cat builtin.rc)"; failures=$((failures + 1)); }
 
-# vesk.sh in bash: the builtin beside the source tree's build, unless
-# VESK_PROGRAM asks for a program.  (The first only when the module under
-# test is the one in build/, which vesk.sh of a source tree looks for.)
-if [ "$(dirname "$module")" = "$(cd "$source_dir/build" 2>/dev/null && pwd)" ]; then
-  got=$(env -i PATH="$PATH" bash -c '. "$1/shell/vesk.sh"; type -t vesk' bash "$source_dir")
-  [ "$got" = builtin ] || { echo "FAIL: vesk.sh gives a $got in bash"; failures=$((failures + 1)); }
+# vesk.sh: the module of the source tree's build, unless VESK_PROGRAM asks
+# for a program; sourced twice, the same.  (The first only when the module
+# under test is the one vesk.sh of a source tree looks for.)
+case $shell in
+  bash) built=$source_dir/build/vesk.so ;;
+  zsh) built=$source_dir/build/zsh/vesk.so ;;
+esac
+if [ -f "$built" ] && [ "$(cd "$(dirname "$module")" && pwd -P)" = "$(cd "$(dirname "$built")" && pwd -P)" ]; then
+  got=$(env -i PATH="$PATH" $shell_cmd -c ". \"\$1/shell/vesk.sh\"; . \"\$1/shell/vesk.sh\"; $kind" \
+          "$shell" "$source_dir")
+  [ "$got" = builtin ] || { echo "FAIL: vesk.sh gives a $got in $shell"; failures=$((failures + 1)); }
 fi
-got=$(env -i PATH="$PATH" VESK_PROGRAM="$program" bash -c '. "$1/shell/vesk.sh"; type -t vesk' bash "$source_dir")
-[ "$got" = function ] || { echo "FAIL: with VESK_PROGRAM, vesk.sh gives a $got in bash"; failures=$((failures + 1)); }
+got=$(env -i PATH="$PATH" VESK_PROGRAM="$program" $shell_cmd -c ". \"\$1/shell/vesk.sh\"; $kind" \
+        "$shell" "$source_dir")
+[ "$got" = function ] || { echo "FAIL: with VESK_PROGRAM, vesk.sh gives a $got in $shell"; failures=$((failures + 1)); }
 
-# The -* report names the builtin's own directory, never bash's.
+# In zsh a read-only parameter is an error of the command line.
+if [ "$shell" = zsh ]; then
+  run builtin "vesk 'RO = 2'"
+  [ "$(cat builtin.rc)" = 1 ] && [ "$(cat builtin.err.plain)" = "read-only variable: RO" ] ||
+    { echo "FAIL: a read-only parameter gave $(cat builtin.rc builtin.err)"; failures=$((failures + 1)); }
+fi
+
+# The -* report names the module's own directory, never the shell's.
 run builtin "vesk '-*' -n 'X = 1'"
 want=$(cd "$(dirname "$module")" && pwd -P | tr '/a-z' '\\A-Z')
 grep -qF "Debug: EXE = C:$want\\VESK" builtin.err ||
@@ -128,19 +154,20 @@ grep -qF "Debug: EXE = C:$want\\VESK" builtin.err ||
 run builtin "export TZ=UTC0; vesk 'A = HOUR'; TZ=XYZ-9; vesk 'B = HOUR'; echo \$(( (B - A + 24) % 24 ))"
 [ "$(cat builtin.out)" = 9 ] || { echo "FAIL: a changed TZ: $(cat builtin.out)"; failures=$((failures + 1)); }
 
-# A script that bash reads from standard input, whose next line is the key
-# that GETKEY reads: bash's read-ahead goes back before the call, the
-# call's read-ahead after it, so the script goes on after the key.
+# A script that the shell reads from standard input, whose next line is
+# the key that GETKEY reads: the shell's read-ahead goes back before the
+# call (bash reads ahead, zsh does not), the call's read-ahead after it, so
+# the script goes on after the key.
 for mode in function builtin; do
   if [ "$mode" = function ]; then
     printf '. "$SOURCE_DIR/shell/vesk.sh"\n' >stdin.sh
   else
-    printf 'enable -f "$MODULE" vesk\n' >stdin.sh
+    printf '%s\n' "$load" >stdin.sh
   fi
   printf '%s\n' "vesk 'K = GETKEY'" 'xecho "K=[$K]"' >>stdin.sh
   got=$(env -i PATH="$PATH" LC_ALL=C ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} \
           ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} VESK_PROGRAM="$program" \
-          SOURCE_DIR="$source_dir" MODULE="$module" setsid bash <stdin.sh 2>&1) || :
+          SOURCE_DIR="$source_dir" MODULE="$module" setsid $shell_cmd <stdin.sh 2>&1) || :
   [ "$got" = "K=[x]" ] || { echo "FAIL: $mode, script on standard input: [$got]"; failures=$((failures + 1)); }
 done
 

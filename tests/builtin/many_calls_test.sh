@@ -1,10 +1,15 @@
-# A long loop of builtin calls in one bash: after a warm-up, 100,000 more
-# calls (assignments, printed results, exit codes, syntax errors, help
-# screens, statement files, keys from standard input) must leave the
-# shell's memory (RSS) and its open descriptors where they were.
-# Run as: sh many_calls_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-VESK.SO
+# A long loop of calls of the bash builtin or the zsh module in one shell:
+# after a warm-up of 100,000 calls (assignments, printed results, exit
+# codes, syntax errors, help screens, statement files, keys from standard
+# input), 100,000 more must leave the shell's memory (RSS) and its open
+# descriptors where they were.  (The warm-up is as long as the round
+# measured: zsh keeps texts of a function's commands on a heap of its own
+# until the function returns, which then holds room for as many calls.)
+# Run as: sh many_calls_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-MODULE bash|zsh
 set -eu
 module=$3
+shell=$4
+. "$(dirname "$0")/in_shell.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'A = 1\nB = A + 1\n' >"$work/statements.vsk"
@@ -16,8 +21,8 @@ case ${LD_PRELOAD:-} in
              export ASAN_OPTIONS ;;
 esac
 
-result=$(cd "$work" && MODULE="$module" bash -c '
-  enable -f "$MODULE" vesk || exit 99
+result=$(cd "$work" && MODULE="$module" LOAD="$load" $shell_cmd -c '
+  eval "$LOAD" || exit 99
   rss() { awk "/^VmRSS:/ { print \$2 }" /proc/$$/status; }
   fds() { ls /proc/$$/fd | wc -l; }
   calls() {
@@ -36,7 +41,7 @@ result=$(cd "$work" && MODULE="$module" bash -c '
       i=$((i + 1))
     done
   }
-  calls 5000
+  calls 100000
   r1=$(rss) f1=$(fds)
   calls 100000
   r2=$(rss) f2=$(fds)

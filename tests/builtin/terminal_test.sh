@@ -1,12 +1,15 @@
-# The bash builtin on a real terminal: tmux runs an interactive bash in a
-# pane, send-keys types, capture-pane reads the screen.  Keys reach GETKEY;
+# The bash builtin or the zsh module on a real terminal: tmux runs the
+# interactive shell in a pane, send-keys types, capture-pane reads the
+# screen.  Keys reach GETKEY;
 # the quit key ends the call with 131 and Ctrl-C a call reading statements
 # from the terminal with 130, applying nothing, while the shell goes on; a
 # script's trap on INT is still in force after calls; the terminal's
 # settings and the shell's descriptors are the same afterwards.
-# Run as: sh terminal_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-VESK.SO
+# Run as: sh terminal_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-MODULE bash|zsh
 set -eu
 module=$3
+shell=$4
+. "$(dirname "$0")/in_shell.sh"
 if ! command -v tmux >/dev/null 2>&1; then
   echo "FAIL: tmux is missing (scripts/bootstrap.sh installs it)"
   exit 1
@@ -38,12 +41,11 @@ wait_for() {
 type_line() { T send-keys -t t -l "$1"; T send-keys -t t Enter; }
 clear_screen() { T send-keys -t t C-l; T clear-history -t t; sleep 0.2; }
 
-env -i PATH="$PATH" HOME="$work" TERM=xterm LC_ALL=C MODULE="$module" \
+env -i PATH="$PATH" HOME="$work" TERM=xterm LC_ALL=C MODULE="$module" LOAD="$load" \
   ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} \
-  tmux -S "$sock" -f /dev/null new-session -d -x 80 -y 24 -s t \
-  bash --norc --noprofile -i
+  tmux -S "$sock" -f /dev/null new-session -d -x 80 -y 24 -s t "$shell_cmd -i"
 T set-option -g status off >/dev/null
-type_line 'PS1="$ "; enable -f "$MODULE" vesk; fds0=$(ls /proc/$$/fd | wc -l); tty0=$(stty -g); echo ready'
+type_line 'PS1="$ "; eval "$LOAD"; fds0=$(ls /proc/$$/fd | wc -l); tty0=$(stty -g); echo ready'
 wait_for ready
 
 # Keys, three calls: each opens the terminal and must close it again.
@@ -69,9 +71,10 @@ type_line 'echo "alive, tty $([ "$(stty -g)" = "$tty0" ] && echo same)"'
 wait_for "alive, tty same" || true
 
 # Ctrl-C while statements come from the terminal: the call ends at once,
-# and the statement already run changes nothing.
+# the statement already run changes nothing, and the shell ends the
+# command line.
 clear_screen
-type_line 'unset A; vesk -f'
+type_line 'unset A; vesk -f; echo not reached'
 sleep 0.3
 type_line 'A = 1'
 sleep 0.3
@@ -79,12 +82,13 @@ T send-keys -t t C-c
 sleep 0.3
 type_line 'echo "after rc=$? A=[${A-unset}]"'
 wait_for "after rc=130 A=[unset]" || true
+screen | grep -qx "not reached" && fail "the command line went on after Ctrl-C"
 
 # A script's trap on INT outlives the calls, and runs for a Ctrl-C that
 # ended a call.
 cat >"$work/script.sh" <<'SCRIPT'
 trap 'echo trapped' INT
-enable -f "$MODULE" vesk
+eval "$LOAD"
 vesk 'K = GETKEY'
 echo "key rc=$? K=[$K]"
 kill -s INT $$
@@ -92,7 +96,7 @@ vesk -f
 echo "file rc=$?"
 SCRIPT
 clear_screen
-type_line "bash $work/script.sh"
+type_line "$shell_cmd $work/script.sh"
 sleep 0.5
 T send-keys -t t -l z
 wait_for "key rc=0 K=[z]" || true
