@@ -1,8 +1,9 @@
-# Installs shell/vesk.sh with the path of the installed program written
-# into it, so that the sourced file finds its program in every shell (dash
-# and busybox ash cannot tell a sourced file where it lies).  Run by
-# cmake --install after VESK_SH_SOURCE, VESK_INSTALL_BINDIR and
-# VESK_INSTALL_DATADIR are set.
+# Installs shell/vesk.sh with the paths of the installed program and shell
+# modules written into it, so that the sourced file finds them in every
+# shell (dash and busybox ash cannot tell a sourced file where it lies).
+# Run by cmake --install after VESK_SH_SOURCE, VESK_INSTALL_BINDIR,
+# VESK_INSTALL_DATADIR, VESK_INSTALL_BUILTIN and VESK_INSTALL_ZSH_MODULE
+# are set (the last two "" where the module is not installed).
 if(IS_ABSOLUTE "${VESK_INSTALL_BINDIR}")
   set(program "${VESK_INSTALL_BINDIR}/vesk")
 else()
@@ -13,20 +14,16 @@ if(IS_ABSOLUTE "${VESK_INSTALL_DATADIR}")
 else()
   set(directory "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${VESK_INSTALL_DATADIR}/vesk")
 endif()
-if(VESK_INSTALL_BUILTIN STREQUAL "")
-  set(builtin "")
-elseif(IS_ABSOLUTE "${VESK_INSTALL_BUILTIN}")
-  set(builtin "${VESK_INSTALL_BUILTIN}")
-else()
-  set(builtin "${CMAKE_INSTALL_PREFIX}/${VESK_INSTALL_BUILTIN}")
-endif()
-if(VESK_INSTALL_ZSH_MODULE STREQUAL "")
-  set(zsh_module "")
-elseif(IS_ABSOLUTE "${VESK_INSTALL_ZSH_MODULE}")
-  set(zsh_module "${VESK_INSTALL_ZSH_MODULE}")
-else()
-  set(zsh_module "${CMAKE_INSTALL_PREFIX}/${VESK_INSTALL_ZSH_MODULE}")
-endif()
+# An installed module's path: absolute, or "" for none.
+function(vesk_installed_path variable path)
+  if(path STREQUAL "" OR IS_ABSOLUTE "${path}")
+    set(${variable} "${path}" PARENT_SCOPE)
+  else()
+    set(${variable} "${CMAKE_INSTALL_PREFIX}/${path}" PARENT_SCOPE)
+  endif()
+endfunction()
+vesk_installed_path(builtin "${VESK_INSTALL_BUILTIN}")
+vesk_installed_path(zsh_module "${VESK_INSTALL_ZSH_MODULE}")
 # In single quotes; a quote of the path itself becomes '\''.
 string(REPLACE "'" "'\\''" quoted "${program}")
 string(REPLACE "'" "'\\''" quoted_builtin "${builtin}")

@@ -95,10 +95,7 @@ vesk_builtin (WORD_LIST *list)
   WORD_LIST *w;
   SHELL_VAR *var;
   char **argv;
-  char **environment;
-  char *envsize;
-  char *envsize_entry;
-  int argc, count, status;
+  int argc, status;
 
   argc = 1;
   for (w = list; w; w = w->next)
@@ -119,30 +116,8 @@ vesk_builtin (WORD_LIST *list)
      function hands VESK_ENVSIZE to the program whether it is exported or
      not; so does the builtin. */
   maybe_make_export_env ();
-  environment = export_env;
-  envsize_entry = 0;
   var = find_variable ("VESK_ENVSIZE");
-  envsize = var ? get_string_value ("VESK_ENVSIZE") : 0;
-  if (envsize && !exported_p (var))
-    {
-      for (count = 0; export_env[count]; count++)
-        ;
-      environment = (char **) malloc ((count + 2) * sizeof (char *));
-      envsize_entry = (char *) malloc (strlen (envsize) + sizeof "VESK_ENVSIZE=");
-      if (environment == 0 || envsize_entry == 0)
-        {
-          free (environment);
-          free (envsize_entry);
-          free (argv);
-          builtin_error ("out of memory");
-          return 255;
-        }
-      memcpy (environment, export_env, count * sizeof (char *));
-      strcpy (envsize_entry, "VESK_ENVSIZE=");
-      strcat (envsize_entry, envsize);
-      environment[count] = envsize_entry;
-      environment[count + 1] = 0;
-    }
+  run.envsize = var && !exported_p (var) ? get_string_value ("VESK_ENVSIZE") : 0;
 
   /* Bash may have read ahead of its own script on standard input, which
      the statements may read too (-f, LINE, keys): give that back first,
@@ -154,15 +129,12 @@ vesk_builtin (WORD_LIST *list)
 
   run.argc = argc;
   run.argv = argv;
-  run.environment = environment;
+  run.environment = export_env;
   run.program_path = vesk_path;
   run.interrupted = vesk_interrupted;
   run.apply = vesk_apply;
   status = vesk_run_embedded (&run);
 
-  if (environment != export_env)
-    free (environment);
-  free (envsize_entry);
   free (argv);
   return status;
 }

@@ -106,12 +106,9 @@ bin_vesk (UNUSED (char *nam), char **args, UNUSED (Options ops),
 {
   struct vesk_run run;
   char **argv;
-  char **environment;
-  char **entry;
   char *envsize;
-  char *envsize_entry;
   Param pm;
-  int argc, count, status, queueing;
+  int argc, status, queueing;
 
   for (argc = 1; args[argc - 1]; argc++)
     ;
@@ -131,32 +128,10 @@ bin_vesk (UNUSED (char *nam), char **args, UNUSED (Options ops),
   /* The exported parameters as a program would receive them.  The shell
      function hands VESK_ENVSIZE to the program whether it is exported or
      not; so does the builtin. */
-  environment = environ;
-  envsize_entry = 0;
   pm = (Param) paramtab->getnode (paramtab, "VESK_ENVSIZE");
-  envsize = pm && !(pm->node.flags & PM_UNSET) ? getsparam ("VESK_ENVSIZE") : 0;
-  if (envsize && !(pm->node.flags & PM_EXPORTED))
-    {
-      count = 0;
-      for (entry = environ; entry && *entry; entry++)
-        count++;
-      environment = (char **) malloc ((count + 2) * sizeof (char *));
-      envsize_entry = (char *) malloc (strlen (envsize) + sizeof "VESK_ENVSIZE=");
-      if (environment == 0 || envsize_entry == 0)
-        {
-          free (environment);
-          free (envsize_entry);
-          free (argv);
-          zwarnnam ("vesk", "out of memory");
-          return 255;
-        }
-      if (count)
-        memcpy (environment, environ, count * sizeof (char *));
-      strcpy (envsize_entry, "VESK_ENVSIZE=");
-      strcat (envsize_entry, unmeta (envsize));
-      environment[count] = envsize_entry;
-      environment[count + 1] = 0;
-    }
+  envsize = pm && !(pm->node.flags & (PM_UNSET | PM_EXPORTED))
+                ? getsparam ("VESK_ENVSIZE") : 0;
+  run.envsize = envsize ? unmeta (envsize) : 0;
   fflush (stdout);
   fflush (stderr);
 
@@ -167,7 +142,7 @@ bin_vesk (UNUSED (char *nam), char **args, UNUSED (Options ops),
 
   run.argc = argc;
   run.argv = argv;
-  run.environment = environment;
+  run.environment = environ;
   run.program_path = vesk_path;
   run.interrupted = vesk_interrupted;
   run.apply = vesk_apply;
@@ -179,10 +154,6 @@ bin_vesk (UNUSED (char *nam), char **args, UNUSED (Options ops),
 
   if (!queueing)
     unqueue_traps ();
-  /* environ itself may have moved with the changes applied. */
-  if (envsize_entry)
-    free (environment);
-  free (envsize_entry);
   free (argv);
   return status;
 }

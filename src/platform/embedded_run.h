@@ -22,6 +22,9 @@ struct vesk_run {
   char **argv;              /* argv[0]: the name the run was called by */
   char **environment;       /* "NAME=value" texts, null-terminated */
   const char *program_path; /* the host path that stands for the program */
+  /* VESK_ENVSIZE when the shell has it set but not exported: the shell
+     function hands it to the program either way.  Null otherwise. */
+  const char *envsize;
   /* Asked when a system call was interrupted by a signal: the exit code
      that ends the run at once (no changes are applied then), or 0 to go
      on. */

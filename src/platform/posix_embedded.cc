@@ -9,6 +9,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
 #include "platform/embedded_run.h"
@@ -38,10 +39,21 @@ void ApplyChanges(const PosixPlatform& platform,
 }
 
 int Run(const vesk_run& run) {
+  // The environment, with VESK_ENVSIZE added when the shell did not
+  // export it.
+  std::string envsize;
+  std::vector<char*> environment;
+  if (run.envsize != nullptr) {
+    envsize = std::string("VESK_ENVSIZE=") + run.envsize;
+    for (char** e = run.environment; e != nullptr && *e != nullptr; ++e)
+      environment.push_back(*e);
+    environment.push_back(envsize.data());
+    environment.push_back(nullptr);
+  }
   PosixStart start;
   start.argc = run.argc;
   start.argv = run.argv;
-  start.environment = run.environment;
+  start.environment = run.envsize != nullptr ? environment.data() : run.environment;
   start.programPath = run.program_path != nullptr ? run.program_path : "";
   start.embedded = true;
   PosixPlatform platform(start);

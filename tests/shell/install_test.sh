@@ -102,5 +102,21 @@ if [ -f "$build/vesk.so" ] &&
   fi
 fi
 
+# The same for the zsh module.
+if [ -f "$build/zsh/vesk.so" ] &&
+   ! grep -q '^VESK_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+  module=$(find "$prefix" -name vesk.so -path '*/vesk/zsh/vesk.so' | head -n 1)
+  if [ -z "$module" ]; then
+    fail "zsh/vesk.so is not installed"
+  else
+    if command -v readelf >/dev/null 2>&1; then
+      readelf -S "$module" | grep -q '\.debug_' && fail "zsh/vesk.so is not stripped"
+    fi
+    got=$(run zsh -f -c '. "$1/share/vesk/vesk.sh"; vesk "X = 1 + 2"; echo "$(whence -w vesk) $X"' \
+      zsh "$prefix" 2>&1) || true
+    [ "$got" = "vesk: builtin 3" ] || fail "zsh: the installed module is not in use: [$got]"
+  fi
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "install: all passed"
