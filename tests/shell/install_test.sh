@@ -84,38 +84,29 @@ for shell in dash bash; do
   [ "$got" = "set" ] || fail "$shell: vesk.sh did not set X: [$got]"
 done
 
-# Where the bash builtin was built, it is installed, stripped, and the
-# installed integration enables it in bash.  (A sanitizer build's builtin
-# loads only into a bash given the sanitizer's runtime: tests/builtin.)
-if [ -f "$build/vesk.so" ] &&
-   ! grep -q '^VESK_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
-  module=$(find "$prefix" -name vesk.so -path '*/vesk/vesk.so' | head -n 1)
-  if [ -z "$module" ]; then
-    fail "vesk.so is not installed"
-  else
-    if command -v readelf >/dev/null 2>&1; then
-      readelf -S "$module" | grep -q '\.debug_' && fail "vesk.so is not stripped"
+# Where a shell's module was built (build/vesk.so for bash, build/zsh/vesk.so
+# for zsh), it is installed, stripped, and the installed integration uses
+# it in that shell.  (A sanitizer build's modules load only into a shell
+# given the sanitizer's runtime: tests/builtin.)
+if ! grep -q '^VESK_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+  for shell in bash zsh; do
+    case $shell in
+      bash) built=vesk.so kind='type -t vesk' ;;
+      zsh) built=zsh/vesk.so kind='whence -w vesk | sed "s/^vesk: //"' ;;
+    esac
+    [ -f "$build/$built" ] || continue
+    module=$(find "$prefix" -path "*/vesk/$built" | head -n 1)
+    if [ -z "$module" ]; then
+      fail "$built is not installed"
+      continue
     fi
-    got=$(run bash -c '. "$1/share/vesk/vesk.sh"; vesk "X = 1 + 2"; echo "$(type -t vesk) $X"' \
-      bash "$prefix" 2>&1) || true
-    [ "$got" = "builtin 3" ] || fail "bash: the installed builtin is not in use: [$got]"
-  fi
-fi
-
-# The same for the zsh module.
-if [ -f "$build/zsh/vesk.so" ] &&
-   ! grep -q '^VESK_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
-  module=$(find "$prefix" -name vesk.so -path '*/vesk/zsh/vesk.so' | head -n 1)
-  if [ -z "$module" ]; then
-    fail "zsh/vesk.so is not installed"
-  else
     if command -v readelf >/dev/null 2>&1; then
-      readelf -S "$module" | grep -q '\.debug_' && fail "zsh/vesk.so is not stripped"
+      readelf -S "$module" | grep -q '\.debug_' && fail "$built is not stripped"
     fi
-    got=$(run zsh -f -c '. "$1/share/vesk/vesk.sh"; vesk "X = 1 + 2"; echo "$(whence -w vesk) $X"' \
-      zsh "$prefix" 2>&1) || true
-    [ "$got" = "vesk: builtin 3" ] || fail "zsh: the installed module is not in use: [$got]"
-  fi
+    got=$(run $shell -c ". \"\$1/share/vesk/vesk.sh\"; vesk 'X = 1 + 2'; echo \"\$($kind) \$X\"" \
+      "$shell" "$prefix" 2>&1) || true
+    [ "$got" = "builtin 3" ] || fail "$shell: the installed module is not in use: [$got]"
+  done
 fi
 
 [ "$failures" -eq 0 ] || exit 1
