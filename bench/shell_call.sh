@@ -1,14 +1,15 @@
 #!/bin/sh
 # The cost of one call of `vesk` from a shell, side by side in one run:
-# the shell function of shell/vesk.sh (one process a call), in bash and
-# dash, and in bash the builtin vesk.so (no process), against the usual
-# idioms X=$(expr 1 + 2); export X and X=$((1 + 2)).
+# the shell function of shell/vesk.sh (one process a call), in bash, dash
+# and zsh, and the builtin of the bash builtin vesk.so and of the zsh
+# module zsh/vesk.so (no process), against the usual idioms
+# X=$(expr 1 + 2); export X and X=$((1 + 2)).
 #
-#   bench/shell_call.sh [CALLS] [PROGRAM] [MODULE]
+#   bench/shell_call.sh [CALLS] [PROGRAM]
 #
-# CALLS defaults to 500 (the builtin and $((...)) make 100 times as many
+# CALLS defaults to 500 (the builtins and $((...)) make 100 times as many
 # calls, to be measurable); PROGRAM to build/vesk of this source tree,
-# MODULE to vesk.so beside it.  Prints microseconds per call and the
+# whose directory holds the modules.  Prints microseconds per call and the
 # ratios: the function against expr (goal: at most 1.2), expr and
 # $((...)) against the builtin (goals: at least 50, and the builtin within
 # 10 times $((...))).
@@ -17,8 +18,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 calls=${1:-500}
 program=${2:-$root/build/vesk}
 case $program in /*) ;; *) program=$PWD/$program ;; esac
-module=${3:-$(dirname "$program")/vesk.so}
-case $module in /*) ;; *) module=$PWD/$module ;; esac
+build=$(dirname "$program")
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -26,8 +26,11 @@ trap 'rm -rf "$work"' EXIT
 
 # One loop per shell and idiom; the shell prints the elapsed nanoseconds.
 cat >"$work/loop.sh" <<'LOOP'
-if [ "$IDIOM" = builtin ]; then
-  enable -f "$MODULE" vesk
+if [ "$IDIOM" = builtin ] && [ -n "${BASH_VERSION:-}" ]; then
+  enable -f "$BUILD/vesk.so" vesk
+elif [ "$IDIOM" = builtin ]; then
+  eval 'module_path+=("$BUILD/zsh")'  # zsh syntax, which dash cannot parse
+  zmodload vesk
 else
   . "$ROOT/shell/vesk.sh"
 fi
@@ -49,7 +52,7 @@ LOOP
 best() {
   b=0
   for round in 1 2 3; do
-    ns=$(env -u X ROOT="$root" CALLS="$3" IDIOM="$2" MODULE="$module" \
+    ns=$(env -u X ROOT="$root" CALLS="$3" IDIOM="$2" BUILD="$build" \
            VESK_PROGRAM="$program" "$1" "$work/loop.sh")
     ns=$((ns / $3))
     if [ "$b" -eq 0 ] || [ "$ns" -lt "$b" ]; then b=$ns; fi
@@ -58,7 +61,7 @@ best() {
 }
 
 printf '%-6s %-8s %12s\n' shell idiom 'us a call'
-for shell in bash dash; do
+for shell in bash dash zsh; do
   command -v "$shell" >/dev/null 2>&1 || { echo "$shell: not installed"; continue; }
   fn=$(best "$shell" vesk "$calls")
   ex=$(best "$shell" expr "$calls")
@@ -66,16 +69,19 @@ for shell in bash dash; do
   printf '%-6s %-8s %12.2f\n' "$shell" expr "$(echo "$ex" | awk '{print $1 / 1000}')"
   awk -v s="$shell" -v v="$fn" -v e="$ex" 'BEGIN {
     printf "%-6s function / expr: %.2f\n", s, v / e }'
-  if [ "$shell" = bash ] && [ -f "$module" ]; then
+  module=""
+  [ "$shell" = bash ] && module=$build/vesk.so
+  [ "$shell" = zsh ] && module=$build/zsh/vesk.so
+  if [ -n "$module" ] && [ -f "$module" ]; then
     many=$((calls * 100))
-    bi=$(best bash builtin "$many")
-    ar=$(best bash arith "$many")
-    lo=$(best bash empty "$many")
-    printf '%-6s %-8s %12.2f\n' bash builtin "$(echo "$bi" | awk '{print $1 / 1000}')"
-    printf '%-6s %-8s %12.2f\n' bash '$((..))' "$(echo "$ar" | awk '{print $1 / 1000}')"
-    printf '%-6s %-8s %12.2f\n' bash 'loop' "$(echo "$lo" | awk '{print $1 / 1000}')"
-    awk -v b="$bi" -v e="$ex" -v a="$ar" -v f="$fn" 'BEGIN {
-      printf "bash   expr / builtin: %.0f   function / builtin: %.0f   builtin / $((..)): %.1f\n",
-        e / b, f / b, b / a }'
+    bi=$(best "$shell" builtin "$many")
+    ar=$(best "$shell" arith "$many")
+    lo=$(best "$shell" empty "$many")
+    printf '%-6s %-8s %12.2f\n' "$shell" builtin "$(echo "$bi" | awk '{print $1 / 1000}')"
+    printf '%-6s %-8s %12.2f\n' "$shell" '$((..))' "$(echo "$ar" | awk '{print $1 / 1000}')"
+    printf '%-6s %-8s %12.2f\n' "$shell" 'loop' "$(echo "$lo" | awk '{print $1 / 1000}')"
+    awk -v s="$shell" -v b="$bi" -v e="$ex" -v a="$ar" -v f="$fn" 'BEGIN {
+      printf "%-6s expr / builtin: %.0f   function / builtin: %.0f   builtin / $((..)): %.1f\n",
+        s, e / b, f / b, b / a }'
   fi
 done
