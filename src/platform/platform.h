@@ -264,8 +264,9 @@ class Platform {
 
   // --- memory and end -------------------------------------------------------
   virtual MemoryFigures FreeMemory() = 0;
-  // Ends the process with the code (0..255).  Output is flushed by the
-  // caller first.
+  // Ends the run with the code (0..255): the process, or, for a run inside
+  // another program's process (the shells' modules), the run alone, which
+  // returns to where it began.  Output is flushed by the caller first.
   [[noreturn]] virtual void Exit(int code) = 0;
 };
 
