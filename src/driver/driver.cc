@@ -38,7 +38,7 @@ void HandleOptions(Session& s, Options& o, OptionScanner& scanner) {
         o.statementFileName = scanner.OptionArgument();
         break;
       case 'h': ShowUsage(s.messages);
-      case 'H': ShowNotes(s.messages);
+      case 'H': ShowNotes(s.messages, s.platform.Scripts());
       case 'v': ShowAbout(s.messages);
       default: break;  // the statement's own words, such as "-3"
     }

@@ -55,4 +55,40 @@ TEST(Driver, AFailedProbeEndsTheRunOnTheScreenWithExitCode0) {
 }
 
 }  // namespace
+// The notes screen speaks the language of the host's scripts: a POSIX
+// shell that has sourced vesk.sh, or cmd.exe batch files that call
+// vesk.cmd.  Either way it fits 79 columns.
+TEST(Driver, TheNotesScreenIsWrittenForTheHostsScripts) {
+  struct Case {
+    Platform::ScriptLanguage language;
+    std::vector<std::string> shown, absent;
+  };
+  const Case cases[] = {
+      {Platform::ScriptLanguage::kPosixShell,
+       {"vesk.sh", "   vesk 'BUF = BUFFERS'", "$BUF"},
+       {"call vesk", "%BUF%"}},
+      {Platform::ScriptLanguage::kCmdBatch,
+       {"vesk.cmd", "   call vesk BUF = BUFFERS", "%BUF%", "CHR(n)"},
+       {"vesk.sh", "$BUF", "'BUF"}},
+  };
+  for (const Case& c : cases) {
+    FakePlatform p;
+    p.commandTail = "-H";
+    p.scripts = c.language;
+    EXPECT_EQ(ExitCodeOf([&] { RunProgram(p); }), 1);
+    for (const std::string& text : c.shown)
+      EXPECT_NE(p.output.find(text), std::string::npos) << text << "\n" << p.output;
+    for (const std::string& text : c.absent)
+      EXPECT_EQ(p.output.find(text), std::string::npos) << text << "\n" << p.output;
+    size_t start = 0;
+    for (size_t end; (end = p.output.find('\n', start)) != std::string::npos; start = end + 1) {
+      std::string line = p.output.substr(start, end - start);
+      // The tab of an example's comment counts up to the next stop of 8.
+      size_t columns = 0;
+      for (char ch : line) columns = ch == '\t' ? (columns / 8 + 1) * 8 : columns + 1;
+      EXPECT_LE(columns, 79u) << line;
+    }
+  }
+}
+
 }  // namespace vesk

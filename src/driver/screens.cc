@@ -40,15 +40,55 @@ void ShowUsage(Messages& m) {
   m.Terminate(1);
 }
 
-void ShowNotes(Messages& m) {
+namespace {
+
+// The notes for cmd.exe batch files, where vesk.cmd stores the results.
+[[noreturn]] void ShowBatchNotes(Messages& m, const std::string& n, const std::string& c) {
+  Channel& out = m.Output();
+  out.WriteLine("");
+  out.WriteLine("Notes:");
+  out.WriteLine("   " + n + " is a powerful tool for batch files. In a batch file, \"call " + c +
+                "\"");
+  out.WriteLine("   runs vesk.cmd, which stores results in the variables of cmd.exe; " + c +
+                ".exe");
+  out.WriteLine("   on its own can only print them (-n, -p) or set the ERRORLEVEL (-e).");
+  out.WriteLine("   Please note that " + n + " does not accept combined options, ie. -en is not");
+  out.WriteLine("   allowed. You must use -e -n instead. cmd reads % ^ & | < > and double");
+  out.WriteLine("   quotes in a statement before " + n + " does: write them as CHR(n), or put");
+  out.WriteLine("   the statements in a file.");
+  out.WriteLine("   Exit codes: 0 (or the result with -e), 1 for these screens, 255 for errors.");
+  out.WriteLine("");
+  out.WriteLine("Examples:");
+  out.WriteLine("   call " + c + " BUF = BUFFERS");
+  out.WriteLine("      Assigns the value of the BUFFERS directive in CONFIG.SYS to the");
+  out.WriteLine("      variable BUF. Use %BUF% to access the value in your batch file.");
+  out.WriteLine("   call " + c + " -fdefault.set");
+  out.WriteLine("      Reads default.set and sets the variables appropriately. The file is");
+  out.WriteLine("      expected to contain lines like \"A := SIN(3*4-11)+COS(SIN(1))\"");
+  out.WriteLine("      or \"B = FEXPAND('.')\".");
+  out.WriteLine("   call " + c + " X := SIN(%Y%) + %Z%*COS(%Y%)");
+  out.WriteLine("      Assigns X the result of a formula.");
+  out.WriteLine("   call " + c + " -n -f < default.set");
+  out.WriteLine("      Prints what the file would set.");
+  out.WriteLine("   call " + c + " -e -n X := BUFFERS gt 20");
+  out.WriteLine("      Sets the ERRORLEVEL to 1 if it holds: if errorlevel 1 ...");
+  out.WriteLine("   call " + c + " HERE = DIR");
+  out.WriteLine("      Assigns HERE the current directory.");
+  m.Terminate(1);
+}
+
+}  // namespace
+
+void ShowNotes(Messages& m, Platform::ScriptLanguage language) {
   const std::string& n = m.ProgramName();
-  // The examples are written as they are typed in a POSIX shell that has
-  // sourced the shell integration: the command in lower case.
+  // The examples are written as they are typed in a script: the command in
+  // lower case.
   std::string c = n;
   for (char& ch : c) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
   }
   m.ShowBanner();
+  if (language == Platform::ScriptLanguage::kCmdBatch) ShowBatchNotes(m, n, c);
   Channel& out = m.Output();
   out.WriteLine("");
   out.WriteLine("Notes:");

@@ -4,12 +4,15 @@
 #ifndef VESK_DRIVER_SCREENS_H_
 #define VESK_DRIVER_SCREENS_H_
 
+#include "platform/platform.h"
+
 namespace vesk {
 
 class Messages;
 
 [[noreturn]] void ShowUsage(Messages& m);
-[[noreturn]] void ShowNotes(Messages& m);
+// The notes and examples, written for the scripts of the host.
+[[noreturn]] void ShowNotes(Messages& m, Platform::ScriptLanguage language);
 [[noreturn]] void ShowAbout(Messages& m);
 
 }  // namespace vesk

@@ -62,6 +62,7 @@ class FakePlatform : public Platform {
   std::deque<int> keys;                      // ReadKey's answers
   FakeDriveTree drives;  // drives, directories, files, labels, free space
   CodePage codePage = CodePage::k437;
+  ScriptLanguage scripts = ScriptLanguage::kPosixShell;
   // The screen: a grid of character cells with a cursor that moves as
   // WriteScreen and DrawText write.  Without it (hasScreen false) nothing
   // is drawn and the cursor counts as 1, 1.
@@ -144,6 +145,7 @@ class FakePlatform : public Platform {
   bool GetCursor(int* row, int* column) override;
   void SetCursor(int row, int column) override;
   CodePage SystemCodePage() override { return codePage; }
+  ScriptLanguage Scripts() override { return scripts; }
   void DrawText(std::string_view text) override;
   bool ScreenSize(int* rows, int* columns) override;
   MemoryFigures FreeMemory() override { return memory; }

@@ -257,6 +257,10 @@ class Platform {
   // The host path of the shell integration installed with this program
   // (PREFIX/share/vesk/vesk.sh for PREFIX/bin/vesk); "" when there is none.
   virtual std::string IntegrationScript() { return {}; }
+  // What runs the scripts that use this program: the notes screen writes
+  // its examples in that language.
+  enum class ScriptLanguage { kPosixShell, kCmdBatch };
+  virtual ScriptLanguage Scripts() { return ScriptLanguage::kPosixShell; }
   // The hint after an assignment refused for want of a master environment,
   // after "NAME: Hint: "; "" for the words of a POSIX host, which name
   // IntegrationScript().

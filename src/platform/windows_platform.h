@@ -132,6 +132,7 @@ class WindowsPlatform : public Platform {
   std::vector<std::string> SettingNotes() override { return settings_.notes; }
   CodePage SystemCodePage() override { return settings_.codePage; }
   std::string MasterHint() override;
+  ScriptLanguage Scripts() override { return ScriptLanguage::kCmdBatch; }
   MemoryFigures FreeMemory() override;
   [[noreturn]] void Exit(int code) override;
 

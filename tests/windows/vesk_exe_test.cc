@@ -142,6 +142,11 @@ TEST(VeskExeTest, OptionsAndExitCodes) {
   Result help = RunVesk(L"-h");
   EXPECT_EQ(help.code, 1u);
   EXPECT_FALSE(help.out.empty() && help.err.empty());
+  // The notes speak of batch files here.
+  Result notes = RunVesk(L"-H");
+  EXPECT_EQ(notes.code, 1u);
+  EXPECT_NE(notes.out.find("call vesk BUF = BUFFERS"), std::string::npos) << notes.out;
+  EXPECT_EQ(notes.out.find("vesk.sh"), std::string::npos) << notes.out;
 }
 
 TEST(VeskExeTest, TheCommandLineReachesTheProgramUnchanged) {
