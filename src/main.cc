@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   // The shell integration's environment does not fit its block: nothing
   // runs, so nothing changes.
   if (!platform.StartProblem().empty()) {
-    vesk::WriteAll(2, "vesk: " + platform.StartProblem() + ": nothing was run\n");
+    vesk::WriteAll(2, platform.StartProblem());
     return 255;
   }
   vesk::RunProgram(platform);

@@ -7,7 +7,7 @@ int main() {
   // The batch integration's environment does not fit its block: nothing
   // runs, so nothing changes.
   if (!platform.StartProblem().empty()) {
-    platform.WriteConsole("vesk: " + platform.StartProblem() + ": nothing was run\n");
+    platform.WriteConsole(platform.StartProblem());
     return 255;
   }
   vesk::RunProgram(platform);

@@ -1,6 +1,7 @@
 #include "driver/screens.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/messages.h"
 
@@ -14,6 +15,17 @@ std::string Example(const std::string& name, std::string rest, size_t width,
                     const char* comment, const char* lead = "   ") {
   if (rest.size() < width) rest.append(width - rest.size(), ' ');
   return lead + name + rest + "\t" + comment;
+}
+
+// What both notes screens say of exit codes and statement files.
+constexpr std::string_view kExitCodesLine =
+    "   Exit codes: 0 (or the result with -e), 1 for these screens, 255 for errors.";
+
+void WriteStatementFileExample(Channel& out, const std::string& command) {
+  out.WriteLine(command + " -fdefault.set");
+  out.WriteLine("      Reads default.set and sets the variables appropriately. The file is");
+  out.WriteLine("      expected to contain lines like \"A := SIN(3*4-11)+COS(SIN(1))\"");
+  out.WriteLine("      or \"B = FEXPAND('.')\".");
 }
 
 }  // namespace
@@ -56,16 +68,13 @@ namespace {
   out.WriteLine("   allowed. You must use -e -n instead. cmd reads % ^ & | < > and double");
   out.WriteLine("   quotes in a statement before " + n + " does: write them as CHR(n), or put");
   out.WriteLine("   the statements in a file.");
-  out.WriteLine("   Exit codes: 0 (or the result with -e), 1 for these screens, 255 for errors.");
+  out.WriteLine(kExitCodesLine);
   out.WriteLine("");
   out.WriteLine("Examples:");
   out.WriteLine("   call " + c + " BUF = BUFFERS");
   out.WriteLine("      Assigns the value of the BUFFERS directive in CONFIG.SYS to the");
   out.WriteLine("      variable BUF. Use %BUF% to access the value in your batch file.");
-  out.WriteLine("   call " + c + " -fdefault.set");
-  out.WriteLine("      Reads default.set and sets the variables appropriately. The file is");
-  out.WriteLine("      expected to contain lines like \"A := SIN(3*4-11)+COS(SIN(1))\"");
-  out.WriteLine("      or \"B = FEXPAND('.')\".");
+  WriteStatementFileExample(out, "   call " + c);
   out.WriteLine("   call " + c + " X := SIN(%Y%) + %Z%*COS(%Y%)");
   out.WriteLine("      Assigns X the result of a formula.");
   out.WriteLine("   call " + c + " -n -f < default.set");
@@ -98,16 +107,13 @@ void ShowNotes(Messages& m, Platform::ScriptLanguage language) {
   out.WriteLine("   describes each function. Please note that " + n + " does not accept combined");
   out.WriteLine("   options, ie. -en is not allowed. You must use -e -n instead. Give the");
   out.WriteLine("   statement in single quotes, so that the shell leaves * ? $ and quotes alone.");
-  out.WriteLine("   Exit codes: 0 (or the result with -e), 1 for these screens, 255 for errors.");
+  out.WriteLine(kExitCodesLine);
   out.WriteLine("");
   out.WriteLine("Examples:");
   out.WriteLine("   " + c + " 'BUF = BUFFERS'");
   out.WriteLine("      Assigns the value of the BUFFERS directive in CONFIG.SYS to the shell");
   out.WriteLine("      variable BUF. Use $BUF to access the value in your script.");
-  out.WriteLine("   " + c + " -fdefault.set");
-  out.WriteLine("      Reads default.set and sets the variables appropriately. The file is");
-  out.WriteLine("      expected to contain lines like \"A := SIN(3*4-11)+COS(SIN(1))\"");
-  out.WriteLine("      or \"B = FEXPAND('.')\".");
+  WriteStatementFileExample(out, "   " + c);
   out.WriteLine(Example(c, " \"X := SIN($Y) + $Z*COS($Y)\"", 32,
                         "# assign X the result of a formula"));
   out.WriteLine(Example(c, " -n -f < default.set", 32, "# print what the file would set"));

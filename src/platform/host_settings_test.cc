@@ -56,6 +56,25 @@ TEST(HostSettings, Versions) {
   }
 }
 
+// The size of the shell integration's block: 1 to 65535 bytes, in decimal.
+// An empty value means the default without a note.
+TEST(HostSettings, EnvironmentSizes) {
+  struct Case {
+    std::string value;
+    uint32_t size;
+    bool used;
+  } cases[] = {
+      {"1", 1, true},     {"4096", 4096, true}, {"65535", 65535, true}, {"00512", 512, true},
+      {"65536", 0, false}, {"0", 0, false},     {"123456", 0, false},   {"-1", 0, false},
+      {"4k", 0, false},   {" 12", 0, false},    {"", 0, true},
+  };
+  for (const Case& c : cases) {
+    HostSettings s = ReadFrom({"VESK_ENVSIZE=" + c.value});
+    EXPECT_EQ(s.envSize, c.size) << c.value;
+    EXPECT_EQ(s.notes.empty(), c.used) << c.value << "\n" << Notes(s);
+  }
+}
+
 TEST(HostSettings, BootDrives) {
   struct Case {
     std::string value;

@@ -58,7 +58,7 @@ int Run(const vesk_run& run) {
   start.embedded = true;
   PosixPlatform platform(start);
   if (!platform.StartProblem().empty()) {
-    WriteAll(2, "vesk: " + platform.StartProblem() + ": nothing was run\n");
+    WriteAll(2, platform.StartProblem());
     return 255;
   }
   int code;

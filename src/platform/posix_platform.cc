@@ -141,13 +141,21 @@ HostSettings HostSettings::Read(char** env) {
 PosixPlatform::PosixPlatform(int argc, char** argv)
     : PosixPlatform(PosixStart{argc, argv, environ, {}, false}) {}
 
+namespace {
+
+// The start with the process's own environment where none was given.
+PosixStart WithEnvironment(PosixStart start) {
+  if (start.environment == nullptr) start.environment = environ;
+  return start;
+}
+
+}  // namespace
+
 PosixPlatform::PosixPlatform(const PosixStart& start)
-    : start_(start),
-      settings_(HostSettings::Read(start.environment != nullptr ? start.environment
-                                                                 : environ)),
+    : start_(WithEnvironment(start)),
+      settings_(HostSettings::Read(start_.environment)),
       files_(settings_.drives, settings_.labels, settings_.codePage),
       terminal_(start.embedded) {
-  if (start_.environment == nullptr) start_.environment = environ;
   if (start_.embedded) {
     // The caller applies the changes itself: no descriptor is involved.
     settings_.shellMode = true;

@@ -70,8 +70,9 @@ class PosixPlatform : public Platform {
 
   const HostSettings& settings() const { return settings_; }
 
-  // Why the run cannot start, "" when it can: under the shell integration,
-  // an environment too large for its block (posix_master.cc).
+  // The message line that says why the run cannot start, "" when it can:
+  // under the shell integration, an environment too large for its block
+  // (posix_master.cc).
   const std::string& StartProblem() const { return startProblem_; }
 
   // What the run changed in its master environment, for a run inside

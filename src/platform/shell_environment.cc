@@ -178,12 +178,13 @@ bool ShellEnvironment::Start(const std::vector<std::string>& environment,
     size = static_cast<uint32_t>(std::min<uint64_t>(kMaxBlockSize, used + free));
   }
   if (!BuildBlock(original_, size, &block_)) {
-    *problem = "the exported variables take " + std::to_string(used) +
+    *problem = "vesk: the exported variables take " + std::to_string(used) +
                " bytes, more than " +
                (givenSize != 0 ? "the environment size of " + std::to_string(size) +
                                      " bytes set by VESK_ENVSIZE"
                                : "an environment block can hold (" +
-                                     std::to_string(kMaxBlockSize) + " bytes)");
+                                     std::to_string(kMaxBlockSize) + " bytes)") +
+               ": nothing was run\n";
     return false;
   }
   return true;
@@ -195,9 +196,9 @@ bool ShellEnvironment::Write(std::string_view bytes) {
   return true;
 }
 
-std::vector<VariableChange> ShellEnvironment::Changes() const {
+std::vector<VariableChange> ShellEnvironment::Changes(std::string_view block) const {
   std::vector<std::string_view> before(original_.begin(), original_.end());
-  return VariableChanges(before, BlockEntries(block_));
+  return VariableChanges(before, BlockEntries(block));
 }
 
 std::string ShellEnvironment::Commands(std::string* warnings) const {

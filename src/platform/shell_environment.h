@@ -42,8 +42,8 @@ class ShellEnvironment {
   // settings and empty entries.  The block is `givenSize` bytes when that
   // is not 0, else room for the entries plus 4096 free bytes (or the
   // longest entry plus 512, when that is more: a change needs free room
-  // for every variable), at most 65535.  False, with the reason in
-  // *problem, when the entries do not fit.
+  // for every variable), at most 65535.  False, with the message line
+  // that says why nothing runs in *problem, when the entries do not fit.
   bool Start(const std::vector<std::string>& environment, uint32_t givenSize,
              std::string* problem);
 
@@ -56,9 +56,11 @@ class ShellEnvironment {
   // kShellDoneMarker.  Names that are not shell names are skipped, each
   // with a warning line added to *warnings.
   std::string Commands(std::string* warnings) const;
-  // The changes as data (see VariableChanges); the views hold while the
-  // environment lives unchanged.
-  std::vector<VariableChange> Changes() const;
+  // The changes as data (see VariableChanges) from the variables as
+  // received to the block, or to another block (one about to be written);
+  // the views hold while both stand unchanged.
+  std::vector<VariableChange> Changes() const { return Changes(block_); }
+  std::vector<VariableChange> Changes(std::string_view block) const;
 
   // The variables as the run received them ("NAME=value"), in order.
   const std::vector<std::string>& original() const { return original_; }

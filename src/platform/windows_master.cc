@@ -30,13 +30,15 @@ using chain::kEnvironmentSegment;
 
 void WindowsPlatform::StartBatchEnvironment() {
   auto batch = std::make_unique<ShellEnvironment>();
-  if (batch->Start(OwnEnvironment(), settings_.envSize, &startProblem_))
+  if (batch->Start(OwnEnvironment(), settings_.envSize, &startProblem_)) {
     batch_ = std::move(batch);
+    batchPage_ = BatchCodePage();
+  }
 }
 
 // cmd.exe reads the lines of "for /f" in the console's output code page
 // (what chcp sets), the ANSI code page without a console.  Wine's cmd
-// reads them in the ANSI code page always.
+// reads them in the ANSI code page always.  Asked once, at start.
 unsigned WindowsPlatform::BatchCodePage() {
   HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
   bool wine = ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
@@ -45,23 +47,21 @@ unsigned WindowsPlatform::BatchCodePage() {
 }
 
 bool WindowsPlatform::BatchCanTake(const std::string& block) {
-  std::vector<std::string_view> before(batch_->original().begin(), batch_->original().end());
-  unsigned page = BatchCodePage();
-  bool same = page == WindowsCodePage(settings_.codePage);
-  for (const VariableChange& c : VariableChanges(before, BlockEntries(block))) {
+  bool same = batchPage_ == WindowsCodePage(settings_.codePage);
+  for (const VariableChange& c : batch_->Changes(block)) {
     if (c.removed) continue;
     if (!BatchCanHold(c.value, settings_.batchDelayed)) return false;
     if (same) continue;
     bool nameKept, valueKept;
-    NarrowTo(Widen(c.name, settings_.codePage), page, &nameKept);
-    NarrowTo(Widen(c.value, settings_.codePage), page, &valueKept);
+    NarrowTo(Widen(c.name, settings_.codePage), batchPage_, &nameKept);
+    NarrowTo(Widen(c.value, settings_.codePage), batchPage_, &valueKept);
     if (!nameKept || !valueKept) return false;
   }
   return true;
 }
 
 int WindowsPlatform::FlushBatchEnvironment(int code) {
-  unsigned page = BatchCodePage();
+  unsigned page = batchPage_;
   bool same = page == WindowsCodePage(settings_.codePage);
   // Every entry in cmd's code page; those that lack a character there are
   // unchanged ones (assignments were refused otherwise), so the "?" of

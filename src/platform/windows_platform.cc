@@ -18,25 +18,8 @@ namespace vesk {
 
 namespace {
 
-// The value of an ASCII setting, "" when the text is not NAME=... or holds
-// more than ASCII.
-std::string SettingValue(std::wstring_view entry, std::wstring_view name) {
-  if (entry.size() <= name.size() || entry[name.size()] != L'=') return std::string();
-  for (size_t i = 0; i < name.size(); ++i) {
-    wchar_t c = entry[i];
-    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
-    if (c != name[i]) return std::string();
-  }
-  std::string value;
-  for (wchar_t c : entry.substr(name.size() + 1)) {
-    if (c > 127) return std::string("\x7f");  // usable by no setting
-    value.push_back(static_cast<char>(c));
-  }
-  return value;
-}
-
 // The value of a setting as it stands, or nothing when the text is not
-// NAME=... .
+// NAME=... (the name in upper case; the text's in any case).
 std::optional<std::wstring> WideSettingValue(std::wstring_view entry, std::wstring_view name) {
   if (entry.size() <= name.size() || entry[name.size()] != L'=') return std::nullopt;
   for (size_t i = 0; i < name.size(); ++i) {
@@ -45,6 +28,19 @@ std::optional<std::wstring> WideSettingValue(std::wstring_view entry, std::wstri
     if (c != name[i]) return std::nullopt;
   }
   return std::wstring(entry.substr(name.size() + 1));
+}
+
+// The value of an ASCII setting, "" when the text is not NAME=... or holds
+// more than ASCII.
+std::string SettingValue(std::wstring_view entry, std::wstring_view name) {
+  std::optional<std::wstring> wide = WideSettingValue(entry, name);
+  if (!wide) return std::string();
+  std::string value;
+  for (wchar_t c : *wide) {
+    if (c > 127) return std::string("\x7f");  // usable by no setting
+    value.push_back(static_cast<char>(c));
+  }
+  return value;
 }
 
 }  // namespace

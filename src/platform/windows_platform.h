@@ -89,8 +89,9 @@ class WindowsPlatform : public Platform {
   ~WindowsPlatform() override;
 
   const WindowsSettings& settings() const { return settings_; }
-  // Why the batch integration's environment could not be made (it does not
-  // fit a block); "" when it was, or when there is none.
+  // The message line that says why the batch integration's environment
+  // could not be made (it does not fit a block); "" when it was, or when
+  // there is none.
   const std::string& StartProblem() const { return startProblem_; }
 
   std::string CommandTail() override;
@@ -169,10 +170,11 @@ class WindowsPlatform : public Platform {
   // with (255 when they cannot be written).
   int FlushBatchEnvironment(int code);
   // The code page in which cmd reads the changes.
-  unsigned BatchCodePage();
+  static unsigned BatchCodePage();
 
   WindowsSettings settings_;
   std::unique_ptr<ShellEnvironment> batch_;
+  unsigned batchPage_ = 0;  // BatchCodePage(), under the batch integration
   std::string startProblem_;
   std::optional<std::vector<std::string>> environment_;
   bool outputLastCr_ = false;

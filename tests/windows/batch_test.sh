@@ -179,16 +179,17 @@ not set"
 grep -q "Out of environment space" everyday.err || fail "a line feed in a value: no warning"
 
 # --- exit codes: exact through cmd /c (wine's "call other.cmd" gives 1
-# for every code that is not 0); /q, as wine's cmd echoes labels.
+# for every code that is not 0); /q, as wine's cmd echoes labels.  cmd by
+# its path in %ComSpec%: wine once failed to find it by name under load.
 crlf codes.cmd <<'CMD'
 @echo off
-cmd /q /c vesk.cmd -e -n X := 7
+"%ComSpec%" /q /c vesk.cmd -e -n X := 7
 echo %errorlevel%
-cmd /q /c vesk.cmd -e X := 255
+"%ComSpec%" /q /c vesk.cmd -e X := 255
 echo %errorlevel%
-cmd /q /c vesk.cmd -e X := 5 lt 3
+"%ComSpec%" /q /c vesk.cmd -e X := 5 lt 3
 echo %errorlevel%
-cmd /q /c vesk.cmd X = (1
+"%ComSpec%" /q /c vesk.cmd X = (1
 echo %errorlevel%
 CMD
 run codes

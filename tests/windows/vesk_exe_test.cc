@@ -247,6 +247,12 @@ TEST(VeskExeTest, UnderVeskCmdTheChangesGoToTheNamedFile) {
   EXPECT_NE(r.err.find("Out of environment space"), std::string::npos) << r.err;
   EXPECT_EQ(ReadBytes(file), "=vesk: done\r\n");
   ::DeleteFileW(file.c_str());
+  // Variables that do not fit the block: nothing runs, and no file is made.
+  r = RunVesk(L"", "", {{L"VESK_BATCH_FILE", file}, {L"VESK_BATCH_ARGS", L"Y = 1"},
+                        {L"VESK_ENVSIZE", L"8"}});
+  EXPECT_EQ(r.code, 255u);
+  EXPECT_NE(r.err.find("nothing was run"), std::string::npos) << r.err;
+  EXPECT_EQ(::GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace
