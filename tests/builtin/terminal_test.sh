@@ -10,16 +10,7 @@ set -eu
 module=$3
 shell=$4
 . "$(dirname "$0")/in_shell.sh"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "FAIL: tmux is missing (scripts/bootstrap.sh installs it)"
-  exit 1
-fi
-work=$(mktemp -d)
-sock=$work/tmux.sock
-T() { tmux -S "$sock" "$@"; }
-trap 'T kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-failures=0
-fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../shell/tmux_session.sh"
 screen() { T capture-pane -p -t t; }
 # wait_for TEXT: up to 5 seconds for the text to show.
 wait_for() {

@@ -6,17 +6,7 @@
 # Run as: sh tty_input_test.sh PATH-TO-VESK SOURCE-DIR
 set -eu
 vesk=$1
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "FAIL: tmux is missing (scripts/bootstrap.sh installs it)"
-  exit 1
-fi
-work=$(mktemp -d)
-sock=$work/tmux.sock
-T() { tmux -S "$sock" "$@"; }
-# A run that a failed case left behind may still write its files.
-trap 'T kill-server >/dev/null 2>&1 || true; sleep 0.2; rm -rf "$work"' EXIT
-failures=0
-fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/tmux_session.sh"
 expect() {  # expect WHAT ACTUAL EXPECTED
   [ "$2" = "$3" ] || fail "$1: got [$2], expected [$3]"
 }
