@@ -11,6 +11,7 @@
 // share one bracket and one write.
 #include "env/master_environment.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -94,15 +95,6 @@ Assignment SplitAssignment(std::string_view text, CodePage cp) {
 
 namespace {
 
-// An entry already in the block names the variable before its first "="
-// (values such as LS_COLORS hold more); one without a name is malformed
-// and names none.  Its name and value take the entry's bytes less the
-// "=", since a change of case keeps the length.
-size_t NameAndValueBytes(std::string_view entry) {
-  size_t equals = entry.find('=');
-  return equals == 0 || equals == std::string_view::npos ? 0 : entry.size() - 1;
-}
-
 // Whether the entry names the variable `name` (in upper case), without
 // regard to case.  Only a name of the same length is compared.
 bool EntryNames(std::string_view entry, std::string_view name, CodePage cp) {
@@ -119,35 +111,100 @@ void AppendEntry(std::string* block, const Assignment& a) {
   *block += '\0';
 }
 
+// What one walk over a block's entries finds for a change of one variable.
+// An entry names the variable before its first "=" (values such as
+// LS_COLORS hold more); one without a name is malformed, names none, and
+// needs no room of its own.
+struct Walk {
+  uint32_t used = 0;     // bytes in use
+  size_t longest = 0;    // name and value bytes of the longest variable
+  size_t kept = 0;       // the same, of the variables other than the changed one
+  size_t end = 0;        // where the entries end: the list's closing zero
+  bool closed = true;    // the last entry has its zero byte
+  std::vector<std::pair<size_t, size_t>> named;  // entries of the variable, zeros included
+};
+
+Walk WalkEntries(std::string_view block, std::string_view name, CodePage cp) {
+  Walk w;
+  size_t size = block.size();
+  size_t i = 0;
+  while (i < size && block[i] != '\0') {
+    size_t zero = block.find('\0', i);
+    if (zero == std::string_view::npos) {
+      zero = size;
+      w.closed = false;
+    }
+    std::string_view entry = block.substr(i, zero - i);
+    bool ofName = EntryNames(entry, name, cp);
+    if (ofName) w.named.push_back({i, std::min(zero + 1, size)});
+    // Only an entry longer than the longest so far can be the longest.
+    if (entry.size() - 1 > w.kept || (ofName && entry.size() - 1 > w.longest)) {
+      size_t equals = entry.find('=');
+      if (equals != 0 && equals != std::string_view::npos) {
+        w.longest = std::max(w.longest, entry.size() - 1);
+        if (!ofName) w.kept = entry.size() - 1;
+      }
+    }
+    i = zero + 1;
+  }
+  w.end = std::min(i, size);
+  // The walk stops at the zero after the last entry's, the pair that ends
+  // the list; a block that starts with a zero may hold a pair further on.
+  w.used = i == 0 ? BlockBytesInUse(block)
+                  : i < size ? static_cast<uint32_t>(i + 1) : static_cast<uint32_t>(size + 2);
+  return w;
+}
+
 // The block with `wanted` set (or removed when its value is empty), or
 // nullopt when the change does not fit.  Every room check is made before
-// anything is built, so a refused change leaves no trace.
-std::optional<std::string> Rewrite(std::string_view block, const Assignment& wanted,
-                                   CodePage cp) {
+// anything is built, so a refused change leaves no trace.  The new block
+// is copied from the old one in spans around the variable's entries.
+std::optional<std::string> Rewrite(std::string_view block, const Walk& w,
+                                   const Assignment& wanted) {
   uint32_t size = static_cast<uint32_t>(block.size());
-  uint32_t used = BlockBytesInUse(block);
-  if (!Fits(used, wanted.name.size() + wanted.value.size(), size)) return std::nullopt;
-  std::vector<std::string_view> entries = BlockEntries(block);
-  for (std::string_view entry : entries) {
-    if (!Fits(used, NameAndValueBytes(entry), size)) return std::nullopt;
-  }
+  if (!Fits(w.used, wanted.name.size() + wanted.value.size(), size) ||
+      (w.longest > 0 && !Fits(w.used, w.longest, size)))
+    return std::nullopt;
   std::string result;
-  result.reserve(used + wanted.name.size() + wanted.value.size() + 2);
-  bool replaced = false;
-  for (std::string_view entry : entries) {
-    if (EntryNames(entry, wanted.name, cp)) {
-      replaced = true;
-      if (!wanted.value.empty()) AppendEntry(&result, wanted);
-    } else {
-      result += entry;
-      result += '\0';
-    }
+  result.reserve(w.used + wanted.name.size() + wanted.value.size() + 2);
+  size_t from = 0;
+  for (auto [begin, end] : w.named) {
+    result.append(block.substr(from, begin - from));
+    if (!wanted.value.empty()) AppendEntry(&result, wanted);
+    from = end;
   }
-  if (!replaced && !wanted.value.empty()) AppendEntry(&result, wanted);
+  result.append(block.substr(from, w.end - from));
+  if (!w.closed && from < w.end) result += '\0';
+  if (w.named.empty() && !wanted.value.empty()) AppendEntry(&result, wanted);
   // The closing 0 byte; an empty block still has two.
   result += '\0';
   if (result.size() == 1) result += '\0';
   return result;
+}
+
+// The walk of a block whose start is `removed`, the rewrite that removed
+// the variable of `before`: no entry names it any more.
+Walk WalkAfterRemoval(const std::string& removed, const Walk& before) {
+  Walk w;
+  w.used = static_cast<uint32_t>(removed.size());
+  w.longest = w.kept = before.kept;
+  w.end = removed.size() == 2 ? 0 : removed.size() - 1;
+  return w;
+}
+
+// Rewrite's result for a set right after the removal of its variable:
+// the entries of `contents`, the removal's result, and the new one, built
+// in place.  False, leaving `contents` alone, when it does not fit.
+bool AppendAfterRemoval(std::string* contents, const Walk& w, uint32_t size,
+                        const Assignment& wanted) {
+  if (!Fits(w.used, wanted.name.size() + wanted.value.size(), size) ||
+      (w.longest > 0 && !Fits(w.used, w.longest, size)))
+    return false;
+  if (wanted.value.empty()) return true;
+  contents->resize(w.end);
+  AppendEntry(contents, wanted);
+  *contents += '\0';
+  return true;
 }
 
 // Applies the texts one after the other, as that many SetMasterVariable
@@ -171,21 +228,35 @@ SetStatus UpdateMasterVariables(Platform& platform, std::initializer_list<std::s
   if (block.size() > size) block.resize(size);
   SetStatus status = kSetDone;
   std::optional<std::string> contents;  // the new start of the block
+  std::string removedName;              // the variable the last step removed
+  Walk walk;
   for (std::string_view text : texts) {
     Assignment wanted = SplitAssignment(text, cp);
     if (wanted.name.empty()) {
       status = kSetSyntaxError;
       break;
     }
-    std::optional<std::string> rewritten = Rewrite(block, wanted, cp);
-    if (!rewritten) {
-      status = kSetNoRoom;
-      break;
+    // A set after the removal of its own variable (a replacement) knows
+    // the block from that removal, and adds to its result.
+    if (contents && wanted.name == removedName) {
+      if (!AppendAfterRemoval(&*contents, walk, static_cast<uint32_t>(block.size()), wanted)) {
+        status = kSetNoRoom;
+        break;
+      }
+    } else {
+      // This step sees the block as the last one left it: the new
+      // contents, then the old bytes behind them.
+      if (contents) block.replace(0, contents->size(), *contents);
+      walk = WalkEntries(block, wanted.name, cp);
+      std::optional<std::string> rewritten = Rewrite(block, walk, wanted);
+      if (!rewritten) {
+        status = kSetNoRoom;
+        break;
+      }
+      contents = std::move(rewritten);
     }
-    // The next step sees the block as this one leaves it: the new contents,
-    // then the old bytes behind them.
-    block.replace(0, rewritten->size(), *rewritten);
-    contents = std::move(rewritten);
+    if (wanted.value.empty()) walk = WalkAfterRemoval(*contents, walk);
+    removedName = wanted.value.empty() ? wanted.name : std::string();
   }
   if (contents && !platform.WriteBlock(segment, *contents)) status = kSetNoRoom;
   platform.EndBlockUpdate(segment);

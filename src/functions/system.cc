@@ -31,7 +31,7 @@ std::string DosVersionText(Platform& platform) {
 // change the master environment, never this one.
 std::string OwnEnvironmentCount(Platform& platform) {
   int32_t count = 0;
-  for (const std::string& entry : platform.OwnEnvironment()) {
+  for (std::string_view entry : platform.OwnEnvironment()) {
     if (entry.empty()) break;
     ++count;
   }

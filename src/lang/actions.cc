@@ -223,9 +223,9 @@ std::string OwnVariable(Session& s, std::string_view name) {
   std::string key(name.substr(0, kQueryNameLimit));
   for (char& c : key) c = AsciiUpper(c);
   key += '=';
-  for (const std::string& entry : s.platform.OwnEnvironment()) {
+  for (std::string_view entry : s.platform.OwnEnvironment()) {
     if (entry.compare(0, key.size(), key) == 0) {
-      std::string_view value = std::string_view(entry).substr(key.size());
+      std::string_view value = entry.substr(key.size());
       return std::string(value.substr(0, CutPoint(value, kMaxText, s.codePage)));
     }
   }

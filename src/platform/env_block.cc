@@ -1,13 +1,20 @@
 #include "platform/env_block.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
 
 namespace vesk {
 
 uint32_t BlockBytesInUse(std::string_view block) {
+  // From zero byte to zero byte: the first of a pair is one of them.
   size_t size = block.size();
-  for (size_t i = 0; i + 1 < size; ++i) {
-    if (block[i] == '\0' && block[i + 1] == '\0') return static_cast<uint32_t>(i + 2);
+  size_t i = 0;
+  while (i + 1 < size) {
+    size_t zero = block.find('\0', i);
+    if (zero == std::string_view::npos || zero + 1 >= size) break;
+    if (block[zero + 1] == '\0') return static_cast<uint32_t>(zero + 2);
+    i = zero + 1;
   }
   return static_cast<uint32_t>(size + 2);
 }
@@ -24,18 +31,25 @@ std::vector<std::string_view> BlockEntries(std::string_view block) {
   return entries;
 }
 
-uint32_t EntriesBytes(const std::vector<std::string>& entries) {
+std::string_view BlockListBytes(std::string_view block) {
+  if (block.empty() || block[0] == '\0') return {};
+  // The list ends where the first pair of zeros begins, or with the block.
+  return block.substr(0, std::min<size_t>(BlockBytesInUse(block) - 1, block.size()));
+}
+
+uint32_t EntriesBytes(const std::vector<std::string_view>& entries) {
   uint64_t used = 1;
-  for (const std::string& e : entries) used += e.size() + 1;
+  for (std::string_view e : entries) used += e.size() + 1;
   return used > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(used);
 }
 
-bool BuildBlock(const std::vector<std::string>& entries, uint32_t size,
+bool BuildBlock(const std::vector<std::string_view>& entries, uint32_t size,
                 std::string* block) {
   if (size < 1 || size > kMaxBlockSize || EntriesBytes(entries) > size) return false;
   block->clear();
-  for (const std::string& e : entries) {
-    if (e.empty() || e.find('\0') != std::string::npos) return false;
+  block->reserve(size);
+  for (std::string_view e : entries) {
+    if (e.empty() || e.find('\0') != std::string_view::npos) return false;
     *block += e;
     block->push_back('\0');
   }

@@ -13,18 +13,43 @@ TEST(BlockEntriesTest, EntriesRunToTheFirstEmptyTextOrTheEnd) {
   struct Case {
     std::string block;
     std::vector<std::string> entries;
+    std::string list;  // their bytes
   };
   const Case cases[] = {
-      {std::string("A=1\0B=2\0\0C=3\0", 13), {"A=1", "B=2"}},
-      {std::string("\0A=1\0", 5), {}},
-      {std::string(""), {}},
-      {std::string("A=1\0garbage", 11), {"A=1", "garbage"}},
-      {std::string("x=5\0LONG=a=b\0\0", 14), {"x=5", "LONG=a=b"}},
+      {std::string("A=1\0B=2\0\0C=3\0", 13), {"A=1", "B=2"}, std::string("A=1\0B=2\0", 8)},
+      {std::string("\0A=1\0\0", 6), {}, ""},
+      {std::string(""), {}, ""},
+      {std::string("A=1\0garbage", 11), {"A=1", "garbage"}, std::string("A=1\0garbage", 11)},
+      {std::string("A=1\0", 4), {"A=1"}, std::string("A=1\0", 4)},
+      {std::string("x=5\0LONG=a=b\0\0", 14), {"x=5", "LONG=a=b"},
+       std::string("x=5\0LONG=a=b\0", 13)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.block));
     std::vector<std::string_view> entries = BlockEntries(c.block);
     EXPECT_EQ(std::vector<std::string>(entries.begin(), entries.end()), c.entries);
+    EXPECT_EQ(BlockListBytes(c.block), c.list);
+  }
+}
+
+TEST(BlockBytesInUseTest, UpToTheFirstPairOfZeros) {
+  struct Case {
+    std::string block;
+    uint32_t used;
+  };
+  const Case cases[] = {
+      {std::string(""), 2},
+      {std::string(1, '\0'), 3},
+      {std::string(2, '\0'), 2},
+      {std::string("A=1\0\0xx", 7), 5},
+      {std::string("\0A\0\0", 4), 4},
+      {std::string("A=1\0B=2\0\0\0", 10), 9},
+      {std::string("A=1\0B", 5), 7},  // full: no pair
+      {std::string("A=1\0", 4), 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.block));
+    EXPECT_EQ(BlockBytesInUse(c.block), c.used);
   }
 }
 
@@ -40,7 +65,7 @@ TEST(BuildBlockTest, EntriesAreClosedByZerosAndPaddedToTheSize) {
   EXPECT_FALSE(BuildBlock({}, 0, &block));
   EXPECT_FALSE(BuildBlock({}, 65536, &block));
   EXPECT_FALSE(BuildBlock({""}, 10, &block));
-  EXPECT_FALSE(BuildBlock({std::string("A\0B", 3)}, 10, &block));
+  EXPECT_FALSE(BuildBlock({std::string_view("A\0B", 3)}, 10, &block));
 }
 
 }  // namespace

@@ -100,7 +100,10 @@ class FakePlatform : public Platform {
   // --- Platform -------------------------------------------------------------
   std::string CommandTail() override { return commandTail; }
   std::string OwnPath() override { return ownPath; }
-  const std::vector<std::string>& OwnEnvironment() override { return environment; }
+  const std::vector<std::string_view>& OwnEnvironment() override {
+    environmentViews_.assign(environment.begin(), environment.end());
+    return environmentViews_;
+  }
   uint16_t OwnPsp() override { return ownPsp; }
   uint16_t ParentOf(uint16_t psp) override;
   uint16_t EnvironmentOf(uint16_t psp) override;
@@ -159,6 +162,7 @@ class FakePlatform : public Platform {
   int cursorColumn_ = 1;
   std::vector<std::vector<std::string>> cells_;  // by row, then column
   std::unique_ptr<ByteStream> stdin_;            // shared by every reader of ""
+  std::vector<std::string_view> environmentViews_;  // of environment
 };
 
 }  // namespace vesk

@@ -132,7 +132,8 @@ class Platform {
   // directory of the executable and the name the program was started by.
   virtual std::string OwnPath() = 0;
   // The program's own environment as received, "NAME=value" texts in order.
-  virtual const std::vector<std::string>& OwnEnvironment() = 0;
+  // The views hold for the whole run.
+  virtual const std::vector<std::string_view>& OwnEnvironment() = 0;
 
   // --- process chain and memory blocks (the master environment) -------------
   // Segment of the program's own program segment prefix.

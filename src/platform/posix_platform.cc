@@ -57,7 +57,12 @@ HostSettings HostSettings::Read(char** env) {
   std::string_view locales[std::size(kLocaleVariables)];
   std::string_view codePageSetting;  // VESK_CODEPAGE, decided after the locale
   for (char** e = env; e != nullptr && *e != nullptr; ++e) {
-    std::string_view entry(*e);
+    // Most variables are none of these: told by their first bytes, without
+    // measuring them.
+    const char* raw = *e;
+    if (!(raw[0] == 'L' && (raw[1] == 'C' || raw[1] == 'A')) && std::strncmp(raw, "VESK_", 5) != 0)
+      continue;
+    std::string_view entry(raw);
     if (entry.size() > 4 && entry[0] == 'L' && (entry[1] == 'C' || entry[1] == 'A')) {
       for (size_t i = 0; i < std::size(kLocaleVariables); ++i) {
         if (entry.starts_with(kLocaleVariables[i])) {
@@ -215,7 +220,9 @@ std::string PosixPlatform::OwnPath() {
   return path;
 }
 
-const std::vector<std::string>& PosixPlatform::OwnEnvironment() {
+// Views of the texts the process (or the embedding shell) holds: copying
+// each one would cost a call more than the rest of a short statement.
+const std::vector<std::string_view>& PosixPlatform::OwnEnvironment() {
   if (!environment_) {
     environment_.emplace();
     for (char** e = start_.environment; e != nullptr && *e != nullptr; ++e)

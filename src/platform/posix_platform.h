@@ -85,7 +85,7 @@ class PosixPlatform : public Platform {
 
   std::string CommandTail() override;
   std::string OwnPath() override;
-  const std::vector<std::string>& OwnEnvironment() override;
+  const std::vector<std::string_view>& OwnEnvironment() override;
   uint16_t OwnPsp() override;
   uint16_t ParentOf(uint16_t psp) override;
   uint16_t EnvironmentOf(uint16_t psp) override;
@@ -147,7 +147,7 @@ class PosixPlatform : public Platform {
   PosixStart start_;
   HostSettings settings_;
   PosixDriveTree files_;  // the drives and files (posix_files.cc)
-  std::optional<std::vector<std::string>> environment_;
+  std::optional<std::vector<std::string_view>> environment_;
 
   // Keyboard and screen (posix_keyboard.cc).  Standard input is one stream
   // for the run, shared by the statement file, LINE and, without a

@@ -8,6 +8,7 @@
 #include "platform/shell_environment.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/env_block.h"
 #include "platform/platform.h"
@@ -114,11 +115,128 @@ std::vector<VariableChange> VariableChanges(const std::vector<std::string_view>&
   return changes;
 }
 
+namespace {
+
+// Entries compared at a time while two lists agree: a long compare runs
+// many bytes a step, and short ones find the first difference within it.
+constexpr size_t kCompareSteps[] = {4096, 256, 16};
+// Past this many changed names, the general comparison is as cheap.
+constexpr size_t kFewNames = 32;
+
+// Length of the common start of a and b.
+size_t CommonStart(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (size_t step : kCompareSteps)
+    while (i + step <= n && std::memcmp(a.data() + i, b.data() + i, step) == 0) i += step;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The entry of `list` at `at`, and in *next where the one after it begins.
+std::string_view EntryAt(std::string_view list, size_t at, size_t* next) {
+  size_t zero = list.find('\0', at);
+  if (zero == std::string_view::npos) zero = list.size();
+  *next = zero + 1;
+  return list.substr(at, zero - at);
+}
+
+// The variable an entry names; empty for an entry without a name.
+std::string_view NameOf(std::string_view entry) {
+  size_t eq = entry.find('=');
+  return eq == std::string_view::npos ? std::string_view() : entry.substr(0, eq);
+}
+
+bool Names(std::string_view entry, std::string_view name) {
+  return entry.size() > name.size() && entry[name.size()] == '=' &&
+         entry.compare(0, name.size(), name) == 0;
+}
+
+}  // namespace
+
+std::vector<VariableChange> ListChanges(std::string_view before, std::string_view after) {
+  auto general = [&] { return VariableChanges(BlockEntries(before), BlockEntries(after)); };
+  // Pairs the entries that stand unchanged in both lists, in order: while
+  // the lists agree, whole entries pair off; an entry of `before` that
+  // differs is passed over.  What `after` holds beyond the last pair is
+  // its tail.  Every change is of a name of an unpaired entry.
+  std::vector<size_t> unpaired;     // entries of `before`, by offset
+  std::vector<std::string_view> names;  // of the unpaired entries, each once
+  auto note = [&](std::string_view entry) {
+    std::string_view name = NameOf(entry);
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
+  };
+  size_t i = 0, j = 0, next = 0;
+  while (i < before.size() && j < after.size()) {
+    size_t same = CommonStart(before.substr(i), after.substr(j));
+    size_t zero = before.substr(i, same).rfind('\0');
+    if (zero != std::string_view::npos) {
+      i += zero + 1;
+      j += zero + 1;
+      continue;
+    }
+    unpaired.push_back(i);
+    note(EntryAt(before, i, &next));
+    i = next;
+    if (names.size() > kFewNames) return general();
+  }
+  for (; i < before.size(); i = next) {
+    unpaired.push_back(i);
+    note(EntryAt(before, i, &next));
+  }
+  size_t tail = j;
+  for (; j < after.size(); j = next) note(EntryAt(after, j, &next));
+  if (names.empty()) return {};
+  if (names.size() > kFewNames) return general();
+
+  // A changed name that a paired entry names too has several entries, and
+  // which one comes first decides: the general comparison knows.  Else
+  // every entry of such a name is unpaired in `before` or in the tail.
+  std::vector<std::string_view> first(names.size());  // of `before`, per name
+  size_t u = 0;
+  for (i = 0; i < before.size(); i = next) {
+    std::string_view entry = EntryAt(before, i, &next);
+    bool isUnpaired = u < unpaired.size() && unpaired[u] == i;
+    if (isUnpaired) ++u;
+    for (size_t n = 0; n < names.size(); ++n) {
+      if (!Names(entry, names[n])) continue;
+      if (!isUnpaired) return general();
+      if (first[n].empty()) first[n] = entry;
+    }
+  }
+  std::vector<VariableChange> changes;
+  std::vector<char> inAfter(names.size(), 0);
+  for (j = tail; j < after.size(); j = next) {
+    std::string_view entry = EntryAt(after, j, &next);
+    std::string_view name = NameOf(entry);
+    if (name.empty()) continue;
+    size_t n = static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    if (inAfter[n]) continue;
+    inAfter[n] = 1;
+    std::string_view value = entry.substr(name.size() + 1);
+    if (first[n].empty() || first[n].substr(name.size() + 1) != value)
+      changes.push_back({name, value, false});
+  }
+  for (size_t p : unpaired) {
+    std::string_view name = NameOf(EntryAt(before, p, &next));
+    if (name.empty()) continue;
+    size_t n = static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    if (inAfter[n] || first[n].data() != before.data() + p) continue;
+    changes.push_back({name, {}, true});
+  }
+  return changes;
+}
+
 std::string ShellChanges(const std::vector<std::string_view>& before,
                          const std::vector<std::string_view>& after,
                          std::string* warnings) {
+  return ShellCommands(VariableChanges(before, after), warnings);
+}
+
+std::string ShellCommands(const std::vector<VariableChange>& changes, std::string* warnings) {
   std::string commands;
-  for (const VariableChange& c : VariableChanges(before, after)) {
+  for (const VariableChange& c : changes) {
     if (!IsShellName(c.name)) {
       *warnings += NotAShellNameWarning(c.name);
     } else if (c.removed) {
@@ -162,22 +280,23 @@ std::string BatchChanges(const std::vector<std::string_view>& before,
   return lines;
 }
 
-bool ShellEnvironment::Start(const std::vector<std::string>& environment,
+bool ShellEnvironment::Start(const std::vector<std::string_view>& environment,
                              uint32_t givenSize, std::string* problem) {
-  original_.clear();
+  std::vector<std::string_view> kept;
+  kept.reserve(environment.size());
   size_t longest = 0;
-  for (const std::string& e : environment) {
+  for (std::string_view e : environment) {
     if (e.empty() || e.compare(0, 5, "VESK_") == 0) continue;
-    original_.push_back(e);
+    kept.push_back(e);
     longest = std::max(longest, e.size());
   }
-  uint32_t used = EntriesBytes(original_);
+  uint32_t used = EntriesBytes(kept);
   uint32_t size = givenSize;
   if (size == 0) {
     uint64_t free = std::max<uint64_t>(kDefaultFree, longest + kRoomBeyondLongest);
     size = static_cast<uint32_t>(std::min<uint64_t>(kMaxBlockSize, used + free));
   }
-  if (!BuildBlock(original_, size, &block_)) {
+  if (!BuildBlock(kept, size, &block_)) {
     *problem = "vesk: the exported variables take " + std::to_string(used) +
                " bytes, more than " +
                (givenSize != 0 ? "the environment size of " + std::to_string(size) +
@@ -187,23 +306,37 @@ bool ShellEnvironment::Start(const std::vector<std::string>& environment,
                ": nothing was run\n";
     return false;
   }
+  original_.clear();
+  written_ = false;
+  startLength_ = used - 1;  // less the zero that closes the list
   return true;
+}
+
+std::string_view ShellEnvironment::Original() const {
+  return written_ ? std::string_view(original_)
+                  : std::string_view(block_).substr(0, startLength_);
+}
+
+std::vector<std::string_view> ShellEnvironment::original() const {
+  return BlockEntries(Original());
 }
 
 bool ShellEnvironment::Write(std::string_view bytes) {
   if (bytes.size() > block_.size()) return false;
+  if (!written_) {
+    original_.assign(block_, 0, startLength_);
+    written_ = true;
+  }
   block_.replace(0, bytes.size(), bytes);
   return true;
 }
 
 std::vector<VariableChange> ShellEnvironment::Changes(std::string_view block) const {
-  std::vector<std::string_view> before(original_.begin(), original_.end());
-  return VariableChanges(before, BlockEntries(block));
+  return ListChanges(Original(), BlockListBytes(block));
 }
 
 std::string ShellEnvironment::Commands(std::string* warnings) const {
-  std::vector<std::string_view> before(original_.begin(), original_.end());
-  std::string commands = ShellChanges(before, BlockEntries(block_), warnings);
+  std::string commands = ShellCommands(Changes(), warnings);
   commands += kShellDoneMarker;
   return commands;
 }

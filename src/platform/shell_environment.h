@@ -44,7 +44,7 @@ class ShellEnvironment {
   // longest entry plus 512, when that is more: a change needs free room
   // for every variable), at most 65535.  False, with the message line
   // that says why nothing runs in *problem, when the entries do not fit.
-  bool Start(const std::vector<std::string>& environment, uint32_t givenSize,
+  bool Start(const std::vector<std::string_view>& environment, uint32_t givenSize,
              std::string* problem);
 
   const std::string& block() const { return block_; }
@@ -63,10 +63,16 @@ class ShellEnvironment {
   std::vector<VariableChange> Changes(std::string_view block) const;
 
   // The variables as the run received them ("NAME=value"), in order.
-  const std::vector<std::string>& original() const { return original_; }
+  std::vector<std::string_view> original() const;
 
  private:
-  std::vector<std::string> original_;
+  // The block's list of entries as it started: until the first write,
+  // the block's own.
+  std::string_view Original() const;
+
+  std::string original_;  // kept by the first write
+  bool written_ = false;
+  size_t startLength_ = 0;  // of the list as it started
   std::string block_;
 };
 
@@ -77,6 +83,17 @@ class ShellEnvironment {
 // every name once.  Entries without a name are no variables.
 std::vector<VariableChange> VariableChanges(const std::vector<std::string_view>& before,
                                             const std::vector<std::string_view>& after);
+
+// The same as VariableChanges, of two lists of entries given as the bytes
+// of a block's list (see BlockListBytes).  It costs little more than a
+// comparison of the bytes when few variables changed, whatever the number
+// of those that did not: entries that stand unchanged in both lists are
+// passed over in long runs, and only the names of the others are looked
+// at one by one.
+std::vector<VariableChange> ListChanges(std::string_view before, std::string_view after);
+
+// The changes as shell commands, one a line (see ShellChanges).
+std::string ShellCommands(const std::vector<VariableChange>& changes, std::string* warnings);
 
 // The same changes as shell commands, one a line: "\export NAME='value'"
 // for a variable set or changed, "\unset -v NAME" for one removed.  Values

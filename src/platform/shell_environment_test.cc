@@ -1,10 +1,13 @@
 #include "platform/shell_environment.h"
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/env_block.h"
 
 namespace vesk {
 namespace {
@@ -34,7 +37,8 @@ TEST(ShellEnvironmentTest, TheBlockHoldsTheEnvironmentLessTheVeskSettings) {
     SCOPED_TRACE(c.what);
     ShellEnvironment shell;
     std::string problem;
-    EXPECT_EQ(shell.Start(c.environment, c.given, &problem), c.size != 0);
+    std::vector<std::string_view> environment(c.environment.begin(), c.environment.end());
+    EXPECT_EQ(shell.Start(environment, c.given, &problem), c.size != 0);
     if (c.size == 0) {
       EXPECT_NE(problem.find("more than"), std::string::npos) << problem;
       continue;
@@ -97,6 +101,54 @@ TEST(ShellEnvironmentTest, ChangesBetweenTwoListsOfEntries) {
     std::string warnings;
     EXPECT_EQ(ShellChanges(c.before, c.after, &warnings), c.commands);
     EXPECT_EQ(warnings, c.warnings);
+  }
+}
+
+// The changes between two blocks' lists are those between their entries,
+// whatever the lists hold: random lists over a few names and values, with
+// names given twice, entries without a name and unterminated last
+// entries, and lists that differ in a few places from one another.
+TEST(ShellEnvironmentTest, ListChangesAgreeWithTheEntriesChanges) {
+  std::mt19937 random(1);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const entries[] = {"A=1", "A=2", "B=1", "B=", "C=x=y", "C=3", "junk", "=v",
+                                 "LONG=" "0123456789012345678901234567890123456789", "a=1"};
+  auto list = [&](int count) {
+    std::string bytes;
+    for (int k = 0; k < count; ++k) (bytes += entries[pick(10)]) += '\0';
+    return bytes;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string before = list(pick(12));
+    std::string after = before;
+    switch (pick(4)) {
+      case 0:  // unrelated lists
+        after = list(pick(12));
+        break;
+      case 1: {  // an entry removed and another added at the end, as assignments do
+        size_t at = after.empty() ? 0 : static_cast<size_t>(pick(static_cast<int>(after.size())));
+        at = after.rfind('\0', at) == std::string::npos ? 0 : after.rfind('\0', at) + 1;
+        size_t zero = after.find('\0', at);
+        if (zero != std::string::npos) after.erase(at, zero + 1 - at);
+        after += list(pick(3));
+        break;
+      }
+      case 2:  // one byte changed
+        if (!after.empty()) after[static_cast<size_t>(pick(static_cast<int>(after.size())))] = '2';
+        break;
+      default:  // the last zero dropped, on either side
+        if (!after.empty() && after.back() == '\0') after.pop_back();
+        if (pick(2) && !before.empty() && before.back() == '\0') before.pop_back();
+    }
+    SCOPED_TRACE(::testing::PrintToString(before) + " -> " + ::testing::PrintToString(after));
+    std::vector<VariableChange> fast = ListChanges(before, after);
+    std::vector<VariableChange> full = VariableChanges(BlockEntries(before), BlockEntries(after));
+    ASSERT_EQ(fast.size(), full.size());
+    for (size_t k = 0; k < fast.size(); ++k) {
+      EXPECT_EQ(fast[k].name, full[k].name);
+      EXPECT_EQ(fast[k].value, full[k].value);
+      EXPECT_EQ(fast[k].removed, full[k].removed);
+    }
   }
 }
 

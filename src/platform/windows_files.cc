@@ -451,9 +451,9 @@ std::unique_ptr<TextReader> WindowsPlatform::OpenTextFile(std::string_view dosPa
 std::vector<std::string> WindowsPlatform::SearchPath() {
   std::vector<std::string> path;
   std::string_view value;
-  for (const std::string& entry : OwnEnvironment())
+  for (std::string_view entry : OwnEnvironment())
     if (entry.compare(0, 5, "PATH=") == 0) {
-      value = std::string_view(entry).substr(5);
+      value = entry.substr(5);
       break;
     }
   while (!value.empty()) {

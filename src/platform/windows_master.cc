@@ -72,9 +72,7 @@ int WindowsPlatform::FlushBatchEnvironment(int code) {
     return std::vector<std::string_view>(out->begin(), out->end());
   };
   std::vector<std::string> beforeTexts, afterTexts;
-  std::vector<std::string_view> before = converted(
-      std::vector<std::string_view>(batch_->original().begin(), batch_->original().end()),
-      &beforeTexts);
+  std::vector<std::string_view> before = converted(batch_->original(), &beforeTexts);
   std::vector<std::string_view> after = converted(BlockEntries(batch_->block()), &afterTexts);
   std::string warnings;
   std::string lines = BatchChanges(before, after, settings_.batchDelayed, &warnings);

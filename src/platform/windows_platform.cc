@@ -158,7 +158,7 @@ std::string WindowsPlatform::OwnPath() {
 // Names are upper-cased (ASCII letters), as cmd.exe compares them without
 // case and DOS's interpreter wrote them in capitals: "Path" is found as
 // PATH.
-const std::vector<std::string>& WindowsPlatform::OwnEnvironment() {
+const std::vector<std::string_view>& WindowsPlatform::OwnEnvironment() {
   if (!environment_) {
     environment_.emplace();
     for (const std::wstring& entry : EnvironmentTexts()) {
@@ -168,8 +168,9 @@ const std::vector<std::string>& WindowsPlatform::OwnEnvironment() {
         if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 32);
       environment_->push_back(std::move(text));
     }
+    environmentViews_.assign(environment_->begin(), environment_->end());
   }
-  return *environment_;
+  return environmentViews_;
 }
 
 DateTime WindowsPlatform::Now() {

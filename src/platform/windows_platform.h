@@ -96,7 +96,7 @@ class WindowsPlatform : public Platform {
 
   std::string CommandTail() override;
   std::string OwnPath() override;
-  const std::vector<std::string>& OwnEnvironment() override;
+  const std::vector<std::string_view>& OwnEnvironment() override;
   uint16_t OwnPsp() override;
   uint16_t ParentOf(uint16_t psp) override;
   uint16_t EnvironmentOf(uint16_t psp) override;
@@ -177,6 +177,7 @@ class WindowsPlatform : public Platform {
   unsigned batchPage_ = 0;  // BatchCodePage(), under the batch integration
   std::string startProblem_;
   std::optional<std::vector<std::string>> environment_;
+  std::vector<std::string_view> environmentViews_;  // of environment_
   bool outputLastCr_ = false;
   bool consoleLastCr_ = false;
   bool screenLastCr_ = false;

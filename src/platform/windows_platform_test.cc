@@ -387,7 +387,7 @@ TEST(WindowsEnvironmentTest, NamesInCapitalsAndThePathInDirectories) {
   ::SetEnvironmentVariableW(L"VESK_CODEPAGE", L"437");
   WindowsPlatform p;
   bool found = false;
-  for (const std::string& entry : p.OwnEnvironment()) {
+  for (std::string_view entry : p.OwnEnvironment()) {
     EXPECT_NE(entry[0], '=') << entry;
     if (entry == "VESK_TEST=\x84 b") found = true;
   }
