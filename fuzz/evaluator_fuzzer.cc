@@ -3,8 +3,9 @@
 // Input: the function code (byte 0, taken modulo the table), a flag byte
 // (1 traces on, the rest seeds the random generator), then the arguments
 // separated by the byte 0x1F, pushed as the parser pushes them (at most
-// 64: the stack's limit).  With byte 0 at 158 or above, the first of them
-// belongs to a call around this one, which must find it left as it was.
+// 64: the stack's limit).  With byte 0 at kFunctionCount or above, the
+// first of them belongs to a call around this one, which must find it left
+// as it was.
 // The drives hold a CONFIG.SYS made of the last argument.
 #include "core/session.h"
 #include "functions/function_table.h"

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/messages.h"
+#include "functions/function_table.h"
 
 namespace vesk {
 
@@ -49,6 +50,9 @@ void ShowUsage(Messages& m) {
   out.WriteLine("   -r       Repeat the assignment on stdout (default is quiet operation)");
   out.WriteLine("   -v       Display version info and information about the author");
   out.WriteLine("   -*       Display internal information (for debugging purposes)");
+  out.WriteLine("");
+  out.WriteLine("Expressions: texts, numbers, operators and " + std::to_string(kFunctionCount) +
+                " function names (in any case).");
   m.Terminate(1);
 }
 

@@ -1,7 +1,8 @@
 // The date and time functions: today's date and the time of day from the
-// platform clock, the parts of a date given as text, leap years, and the
-// names of months and weekdays in English and German.  The clock is asked
-// afresh on every call; nothing is kept between calls.
+// platform clock, the parts of a date given as text, leap years, the
+// names of months and weekdays in English and German, and day counts and
+// ISO dates for date arithmetic.  The clock is asked afresh on every call;
+// nothing is kept between calls.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -90,6 +91,8 @@ std::string DatePart(Session& s, int code) {
     case kMonth: return FormatInteger(d.month);
     case kYear: return FormatInteger(d.year);
     case kDoy: case kDayofyear: return FormatInteger(DayOfYear(d.day, d.month, d.year));
+    case kDaynum: return FormatInteger(DayCount(d.day, d.month, d.year));
+    case kIsodate: return FormatIsoDate(d.day, d.month, d.year);
     default: return FormatInteger(WeekdayOf(d.day, d.month, d.year) + 1);  // WDAY
   }
 }
@@ -102,6 +105,14 @@ std::string Leap(Session& s) {
   return IsLeapYear(year) ? "1" : "0";
 }
 
+// DATEOF(count): the date of a day count, as DATE writes dates, but with
+// a year from 10000 on written whole, so that every date reads back.
+std::string DateOf(Session& s) {
+  Date d;
+  if (!DateOfDayCount(s.argFromEnd[0].intValue, &d.day, &d.month, &d.year)) return "?";
+  return FormatDateUncut(d.day, d.month, d.year);
+}
+
 }  // namespace
 
 std::string EvaluateDates(Session& s, int code) {
@@ -111,7 +122,9 @@ std::string EvaluateDates(Session& s, int code) {
       return FormatDate(d.day, d.month, d.year);
     }
     case kDay: case kMonth: case kYear: case kDoy: case kDayofyear: case kWday:
+    case kDaynum: case kIsodate:
       return DatePart(s, code);
+    case kDateof: return DateOf(s);
     case kHour: return FormatInteger(s.platform.Now().hour);
     case kMinute: return FormatInteger(s.platform.Now().minute);
     case kSecond: return FormatInteger(s.platform.Now().second);

@@ -240,8 +240,8 @@ TEST(FreeOfEffectsTest, MathsTextsAndListsButTheRandomNumbers) {
   for (const char* name : {"SQRT", "PI", "LEN", "UPCASE", "MAX", "IF", "TYPE", "EVEN"}) {
     EXPECT_TRUE(FreeOfEffects(FindFunction(name))) << name;
   }
-  for (const char* name : {"RANDOM", "RND", "GETKEY", "GETSTR", "DATE", "FILEDATE", "FILES",
-                           "ENVUSED", "BUFFERS", "UNIQUE"}) {
+  for (const char* name : {"RANDOM", "RND", "GETKEY", "GETSTR", "DATE", "DAYNUM", "ISODATE",
+                           "FILEDATE", "FILES", "ENVUSED", "BUFFERS", "UNIQUE"}) {
     int code = FindFunction(name);
     ASSERT_NE(code, 0) << name;
     EXPECT_FALSE(FreeOfEffects(code)) << name;

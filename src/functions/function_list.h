@@ -38,7 +38,9 @@
   F(COUNT, Count, 0, 64, "s", kStrings) \
   F(COUNTRY, Country, 0, 0, "-", kConfig) \
   F(DATE, Date, 0, 0, "-", kDates) \
+  F(DATEOF, Dateof, 1, 1, "i", kDates) \
   F(DAY, Day, 0, 1, "s", kDates) \
+  F(DAYNUM, Daynum, 0, 1, "s", kDates) \
   F(DAYOFYEAR, Dayofyear, 0, 1, "s", kDates) \
   F(DELETE, Delete, 3, 3, "sii", kStrings) \
   F(DEVICE, Device, 1, 1, "s", kConfig) \
@@ -95,6 +97,7 @@
   F(INSTR, Instr, 2, 2, "ss", kStrings) \
   F(INT, Int, 1, 1, "r", kMath) \
   F(ISDIR, Isdir, 1, 1, "s", kFiles) \
+  F(ISODATE, Isodate, 0, 1, "s", kDates) \
   F(KEY, Key, 0, 1, "s", kInput) \
   F(LABEL, Label, 0, 1, "s", kFiles) \
   F(LASTDRIVE, Lastdrive, 0, 0, "-", kConfig) \

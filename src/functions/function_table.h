@@ -1,4 +1,4 @@
-// The table of the 158 intrinsic function names and the call protocol.
+// The table of the intrinsic function names and the call protocol.
 //
 // The table comes from the sorted list in function_list.h: a name's code
 // is its position from 1; FindFunction hashes the names, in line, since the
@@ -72,7 +72,7 @@ inline constexpr FunctionEntry kFunctionTable[kFunctionCount] = {
 #undef VESK_FUNCTION_ENTRY
 };
 
-// Entry of a code 1..158.
+// Entry of a code 1..kFunctionCount.
 inline const FunctionEntry& FunctionAt(int code) { return kFunctionTable[code - 1]; }
 
 // Whether a call of the function can change nothing but the argument stack
@@ -96,7 +96,7 @@ namespace name_lookup {
 
 // FindFunction packs the word, folded to capitals, into a key: its first 8
 // letters in one 64-bit number, in memory order and zero padded, and its
-// length with the ninth letter in another.  The keys of the 158 names are
+// length with the ninth letter in another.  The keys of the names are
 // made from the list at compile time and spread by a multiplicative hash
 // over 4096 slots, where no two share a slot; a slot holds a code or 0
 // (free).  A look-up then packs the word once, in registers, and compares

@@ -46,7 +46,7 @@ class Scanner {
   Scanner(Session& s, TextPool& texts);
 
   // yylex: the next token code.  For TEXT, *value receives the handle of
-  // the token's text in the pool; for FUNCTION, the function code 1..158;
+  // the token's text in the pool; for FUNCTION, the function code (from 1);
   // for other tokens *value is left alone.  After the end of the text every
   // call answers 0.  A token longer than kMaxTokenLength writes
   // "yylex: buffer overflow" on the screen and ends the program with 1.

@@ -5,7 +5,10 @@
 // years, the leap days before the year and the day of the year; because
 // September 1752 keeps its full 30 days in the day-of-year tables, dates
 // after the gap come out 11 higher than a gapless count, and WeekdayOf
-// shifts its origin by those 11 days.
+// shifts its origin by those 11 days.  A day count is the day number with
+// those 11 days taken off again; its inverse finds the year by bisection
+// over the day numbers of 1 January and the month in the day-of-year
+// table.
 #include "values/calendar.h"
 
 #include "values/value.h"
@@ -87,11 +90,48 @@ int WeekdayOf(int16_t day, int16_t month, int16_t year) {
   return 4;  // one of the days that never were
 }
 
+int32_t DayCount(int16_t day, int16_t month, int16_t year) {
+  int32_t n = DayNumber(day, month, year);
+  return n >= kCalendarGapStart + kCalendarGapDays ? n - kCalendarGapDays : n;
+}
+
+bool DateOfDayCount(int32_t count, int16_t* day, int16_t* month, int16_t* year) {
+  if (count < 1 || count > DayCount(31, 12, 32767)) return false;
+  // Back to a day number: the counts from the gap on belong to 14
+  // September 1752 and later.
+  int32_t n = count >= kCalendarGapStart ? count + kCalendarGapDays : count;
+  // The last year whose 1 January has a day number up to n.
+  int lo = 1;
+  int hi = 32767;
+  while (lo < hi) {
+    int mid = lo + (hi - lo + 1) / 2;
+    if (DayNumber(1, 1, static_cast<int16_t>(mid)) <= n) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  int16_t y = static_cast<int16_t>(lo);
+  // The day of the year from 0, which the table counts without the gap.
+  int32_t offset = n - DayNumber(1, 1, y);
+  const int16_t* before = kCumulativeDays[IsLeapYear(y) ? 1 : 0];
+  int m = 12;
+  while (before[m - 1] > offset) --m;
+  *day = static_cast<int16_t>(offset - before[m - 1] + 1);
+  *month = static_cast<int16_t>(m);
+  *year = y;
+  return true;
+}
+
 std::string FormatDate(int16_t day, int16_t month, int16_t year) {
-  std::string text = FormatZeroPadded(month, 2) + "/" + FormatZeroPadded(day, 2) +
-                     "/" + FormatZeroPadded(year, 4);
+  std::string text = FormatDateUncut(day, month, year);
   if (text.size() > 10) text.resize(10);
   return text;
+}
+
+std::string FormatDateUncut(int16_t day, int16_t month, int16_t year) {
+  return FormatZeroPadded(month, 2) + "/" + FormatZeroPadded(day, 2) + "/" +
+         FormatZeroPadded(year, 4);
 }
 
 std::string FormatTime(int16_t hour, int16_t minute, int16_t second) {
@@ -99,6 +139,11 @@ std::string FormatTime(int16_t hour, int16_t minute, int16_t second) {
                      ":" + FormatZeroPadded(second, 2);
   if (text.size() > 12) text.resize(12);
   return text;
+}
+
+std::string FormatIsoDate(int16_t day, int16_t month, int16_t year) {
+  return FormatZeroPadded(year, 4) + "-" + FormatZeroPadded(month, 2) + "-" +
+         FormatZeroPadded(day, 2);
 }
 
 }  // namespace vesk

@@ -28,9 +28,23 @@ int32_t DayNumber(int16_t day, int16_t month, int16_t year);
 // 0 = Sunday .. 6 = Saturday.
 int WeekdayOf(int16_t day, int16_t month, int16_t year);
 
+// The day count of a valid date: 1 January 1 is day 1 and only days that
+// exist are counted, so 14 September 1752 is the day after 2 September
+// 1752 and 1 January 2000 is day 730122.  The difference of two counts is
+// the number of days between the dates.
+int32_t DayCount(int16_t day, int16_t month, int16_t year);
+// The date of a day count; false for a count outside 1 to the count of
+// 31 December 32767 (11967902).
+bool DateOfDayCount(int32_t count, int16_t* day, int16_t* month, int16_t* year);
+
 // "MM/DD/YYYY" (at most 10 characters) and "HH:MM:SS" (at most 12).
 std::string FormatDate(int16_t day, int16_t month, int16_t year);
+// "MM/DD/YYYY" with the year written whole: 11 characters from 10000 on,
+// where FormatDate would cut the year to a different one.
+std::string FormatDateUncut(int16_t day, int16_t month, int16_t year);
 std::string FormatTime(int16_t hour, int16_t minute, int16_t second);
+// "YYYY-MM-DD", the year padded to 4 digits (a fifth from 10000 on).
+std::string FormatIsoDate(int16_t day, int16_t month, int16_t year);
 
 }  // namespace vesk
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 
 namespace vesk {
@@ -75,9 +76,10 @@ TEST(Calendar, DayNumbersAndWeekdays) {
 // Walks every valid date from 1 January 1 to 31 December 32767: each is one
 // day number and one weekday after the one before, except across the gap
 // of September 1752, where the day number jumps by 12 and the weekday
-// still moves by one.
+// still moves by one; the day count moves by one everywhere.
 TEST(Calendar, ConsecutiveDatesAreConsecutiveDays) {
   int32_t previousNumber = 0;
+  int32_t previousCount = 0;
   int previousWeekday = 5;  // the Friday before 1 January 1
   for (int y = 1; y <= 32767; ++y) {
     for (int m = 1; m <= 12; ++m) {
@@ -88,6 +90,7 @@ TEST(Calendar, ConsecutiveDatesAreConsecutiveDays) {
         int32_t number = DayNumber(day, month, year);
         int step = (y == 1752 && m == 9 && d == 14) ? 12 : 1;
         ASSERT_EQ(number, previousNumber + step) << d << "." << m << "." << y;
+        ASSERT_EQ(DayCount(day, month, year), ++previousCount) << d << "." << m << "." << y;
         ASSERT_EQ(WeekdayOf(day, month, year), (previousWeekday + 1) % 7)
             << d << "." << m << "." << y;
         previousNumber = number;
@@ -96,6 +99,28 @@ TEST(Calendar, ConsecutiveDatesAreConsecutiveDays) {
     }
   }
   EXPECT_EQ(previousWeekday, 0);  // 31 December 32767 is a Sunday
+  EXPECT_EQ(previousCount, 11967902);
+}
+
+TEST(Calendar, DatesOfDayCounts) {
+  struct {
+    int32_t count;
+    DateCase date;
+  } dates[] = {{1, {1, 1, 1}},          {365, {31, 12, 1}},        {366, {1, 1, 2}},
+               {639798, {2, 9, 1752}},  {639799, {14, 9, 1752}},   {639816, {1, 10, 1752}},
+               {730122, {1, 1, 2000}},  {730181, {29, 2, 2000}},   {11967902, {31, 12, 32767}}};
+  for (auto c : dates) {
+    int16_t d = 0, m = 0, y = 0;
+    ASSERT_TRUE(DateOfDayCount(c.count, &d, &m, &y)) << c.count;
+    EXPECT_EQ(d, c.date.day) << c.count;
+    EXPECT_EQ(m, c.date.month) << c.count;
+    EXPECT_EQ(y, c.date.year) << c.count;
+    EXPECT_EQ(DayCount(d, m, y), c.count);
+  }
+  for (int32_t count : {0, -1, 11967903, INT32_MIN, INT32_MAX}) {
+    int16_t d = 0, m = 0, y = 0;
+    EXPECT_FALSE(DateOfDayCount(count, &d, &m, &y)) << count;
+  }
 }
 
 TEST(Calendar, ValidDates) {
@@ -113,6 +138,10 @@ TEST(Calendar, Formats) {
   EXPECT_EQ(FormatDate(5, 3, 800), "03/05/0800");
   EXPECT_EQ(FormatDate(1, 1, 1), "01/01/0001");
   EXPECT_EQ(FormatDate(1, 1, 32767), "01/01/3276");  // cut to 10 characters
+  EXPECT_EQ(FormatDateUncut(1, 1, 32767), "01/01/32767");
+  EXPECT_EQ(FormatDateUncut(5, 3, 800), "03/05/0800");
+  EXPECT_EQ(FormatIsoDate(5, 3, 800), "0800-03-05");
+  EXPECT_EQ(FormatIsoDate(31, 12, 32767), "32767-12-31");
   EXPECT_EQ(FormatTime(9, 5, 3), "09:05:03");
   EXPECT_EQ(FormatTime(23, 59, 59), "23:59:59");
   EXPECT_EQ(FormatTime(0, 0, 0), "00:00:00");

@@ -646,15 +646,53 @@ DateSplit SplitDate(std::string_view t, char separator, int16_t* day,
   return DateSplit::kValid;
 }
 
+// The value of a run of `least` to `most` decimal digits at the front of
+// t, which it leaves behind; -1 when there is no such run.
+int32_t TakeDigits(std::string_view* t, size_t least, size_t most) {
+  size_t n = 0;
+  int32_t value = 0;
+  while (n < t->size() && n < most && (*t)[n] >= '0' && (*t)[n] <= '9') {
+    value = value * 10 + ((*t)[n] - '0');
+    ++n;
+  }
+  if (n < least || (n < t->size() && (*t)[n] >= '0' && (*t)[n] <= '9')) return -1;
+  t->remove_prefix(n);
+  return value;
+}
+
+// An ISO date, year-month-day: the year in four or five digits, month and
+// day in one or two, "-" between them and nothing else.
+bool ReadIsoDate(std::string_view t, int16_t* day, int16_t* month, int16_t* year) {
+  int32_t y = TakeDigits(&t, 4, 5);
+  if (y < 0 || t.empty() || t[0] != '-') return false;
+  t.remove_prefix(1);
+  int32_t m = TakeDigits(&t, 1, 2);
+  if (m < 0 || t.empty() || t[0] != '-') return false;
+  t.remove_prefix(1);
+  int32_t d = TakeDigits(&t, 1, 2);
+  if (d < 0 || !t.empty() || y > std::numeric_limits<int16_t>::max()) return false;
+  if (!IsValidDate(static_cast<int16_t>(d), static_cast<int16_t>(m), static_cast<int16_t>(y))) {
+    return false;
+  }
+  *day = static_cast<int16_t>(d);
+  *month = static_cast<int16_t>(m);
+  *year = static_cast<int16_t>(y);
+  return true;
+}
+
 }  // namespace
 
 bool ReadDateText(std::string_view text, int16_t* day, int16_t* month,
                   int16_t* year) {
   for (char separator : {'-', '/', '.'}) {
     DateSplit r = SplitDate(text, separator, day, month, year);
-    if (r != DateSplit::kNoSplit) return r == DateSplit::kValid;
+    if (r == DateSplit::kValid) return true;
+    if (r == DateSplit::kInvalid) break;
   }
-  return false;
+  // Only a text that is no valid date above is read as an ISO date, so
+  // no text changes its meaning: a year of four digits is no month unless
+  // it is 0001 to 0012, and then the text stays month-day-year.
+  return ReadIsoDate(text, day, month, year);
 }
 
 std::string TraceValue(int n, const Value& value) {

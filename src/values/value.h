@@ -126,7 +126,10 @@ bool NearlyEqual(Extended a, Extended b);
 // A date text: month-day-year with "-" or "/", day.month.year with ".",
 // tried in that order; the first separator that splits the text into three
 // integer fields decides.  True when they form a valid date; a field
-// outside -32768..32767 makes the date invalid.
+// outside -32768..32767 makes the date invalid.  A text that none of them
+// reads as a valid date may still be an ISO date, YYYY-MM-DD: a year of
+// four or five digits, month and day of one or two ("2026-2-3" is 3
+// February 2026), no blanks or signs.
 bool ReadDateText(std::string_view text, int16_t* day, int16_t* month,
                   int16_t* year);
 

@@ -577,6 +577,19 @@ TEST(ReadDateTextTest, Table) {
       // Fields beyond 16 bits are refused, not cut (65537 is not year 1).
       {"1-2-65537", false, 0, 0, 0},
       {"65537.1.1993", false, 0, 0, 0},
+      // ISO dates, read when the text is no valid month-day-year date.
+      {"2026-12-14", true, 14, 12, 2026},
+      {"2026-2-3", true, 3, 2, 2026},
+      {"0800-03-05", true, 5, 3, 800},
+      {"32767-12-31", true, 31, 12, 32767},
+      {"0012-05-06", true, 5, 12, 6},  // stays month-day-year
+      {"2026-02-30", false, 0, 0, 0},
+      {"32768-01-01", false, 0, 0, 0},
+      {"99999-01-01", false, 0, 0, 0},
+      {"026-02-14", false, 0, 0, 0},
+      {"2026-02-14x", false, 0, 0, 0},
+      {"2026-0x2-14", false, 0, 0, 0},
+      {"2026-$2-14", false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     int16_t d = -1, m = -1, y = -1;

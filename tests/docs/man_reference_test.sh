@@ -14,7 +14,7 @@ fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
 
 # Every name has an entry: an item of the reference that names it.
 names=$(sed -n 's/^ *F(\([A-Z][A-Z0-9]*\),.*/\1/p' "$list")
-[ "$(printf '%s\n' "$names" | wc -l)" -eq 158 ] || fail "158 names expected in $list"
+[ "$(printf '%s\n' "$names" | wc -l)" -eq 161 ] || fail "161 names expected in $list"
 entries=$(sed -n 's/^\.It Li \(.*\)/\1/p' "$page" | sed 's/ Ns .*//' | tr -c 'A-Z0-9\n' '\n')
 for name in $names; do
   printf '%s\n' "$entries" | grep -qx "$name" || fail "no reference entry for $name"
