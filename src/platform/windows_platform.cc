@@ -83,10 +83,6 @@ WindowsSettings WindowsSettings::Read(const std::vector<std::wstring>& environme
   return s;
 }
 
-namespace {
-
-// The environment block as texts, without the entries whose name starts
-// with "=" (cmd.exe's current directory of each drive, its exit code).
 std::vector<std::wstring> EnvironmentTexts() {
   std::vector<std::wstring> texts;
   wchar_t* block = ::GetEnvironmentStringsW();
@@ -99,8 +95,6 @@ std::vector<std::wstring> EnvironmentTexts() {
   ::FreeEnvironmentStringsW(block);
   return texts;
 }
-
-}  // namespace
 
 std::wstring_view CommandLineTail(std::wstring_view line) {
   size_t i = 0;
@@ -292,7 +286,8 @@ void WindowsPlatform::Exit(int code) {
       ::SetFilePointerEx(in, back, nullptr, FILE_CURRENT);
     }
   }
-  if (batch_) code = FlushBatchEnvironment(code);
+  if (master_ && !settings_.batchFile.empty()) code = FlushBatchEnvironment(code);
+  else if (master_ && parent_) code = ApplyToParent(code);
   std::exit(code & 0xFF);
 }
 

@@ -5,11 +5,11 @@
 //
 // The settings that describe the DOS machine keep their POSIX meaning
 // (VESK_DOSVER, VESK_BOOTDRIVE, VESK_CODEPAGE); the drive mapping is a
-// POSIX matter.  The master environment exists under the batch integration
-// (vesk.cmd, VESK_BATCH_FILE): the program's own environment in memory,
-// whose changes go to the file that vesk.cmd applies (windows_master.cc).
-// Run on its own, the process chain leads to no environment block, and
-// assignments warn.
+// POSIX matter.  The master environment is the program's own environment
+// in memory, whose changes go at the end to the cmd.exe that started the
+// program, or under the batch integration (vesk.cmd, VESK_BATCH_FILE) to
+// the file that vesk.cmd applies (windows_master.cc).  Without either the
+// process chain leads to no environment block, and assignments warn.
 //
 // windows.h stays inside the .cc files: its macros rename members of the
 // platform interface.  Handles are kept as void*.
@@ -27,6 +27,7 @@
 #include "platform/line_reader.h"
 #include "platform/platform.h"
 #include "platform/shell_environment.h"
+#include "platform/windows_parent.h"
 
 namespace vesk {
 
@@ -55,6 +56,11 @@ struct WindowsSettings {
   static WindowsSettings Read(const std::vector<std::wstring>& environment,
                               unsigned consoleCodePage);
 };
+
+// The program's environment block as texts, without the entries whose
+// name starts with "=" (cmd.exe's current directory of each drive, its
+// exit code).
+std::vector<std::wstring> EnvironmentTexts();
 
 // The command tail within a Windows command line: what follows the
 // program's name (quoted or not, by the rule of the C runtime for
@@ -161,11 +167,19 @@ class WindowsPlatform : public Platform {
   bool KeysFromConsole();
   int ConsoleKey();
 
-  // The batch integration (windows_master.cc).
+  // The master environment (windows_master.cc).  Under vesk.cmd it is
+  // made at start; run on its own, when a statement first needs it, if the
+  // cmd.exe that started the program can take the changes.  Null when
+  // there is none.
+  ShellEnvironment* Master();
   void StartBatchEnvironment();
   // Whether the block `bytes` would leave only changes that cmd can take:
-  // values it can hold, in the code page it reads the changes with.
-  bool BatchCanTake(const std::string& block);
+  // values it can hold, under vesk.cmd in the code page it reads the
+  // changes with.
+  bool CanTake(const std::string& block);
+  // Sets the changes in the parent cmd.exe; the exit code to end with (255
+  // when they cannot be set).
+  int ApplyToParent(int code);
   // Writes the changes and the marker to the file; the exit code to end
   // with (255 when they cannot be written).
   int FlushBatchEnvironment(int code);
@@ -173,7 +187,10 @@ class WindowsPlatform : public Platform {
   static unsigned BatchCodePage();
 
   WindowsSettings settings_;
-  std::unique_ptr<ShellEnvironment> batch_;
+  std::unique_ptr<ShellEnvironment> master_;
+  std::unique_ptr<ParentShell> parent_;  // run straight from cmd.exe
+  bool parentTried_ = false;
+  std::string parentProblem_;  // why the parent cannot take the changes
   unsigned batchPage_ = 0;  // BatchCodePage(), under the batch integration
   std::string startProblem_;
   std::optional<std::vector<std::string>> environment_;
