@@ -195,6 +195,18 @@ uint64_t ModuleBaseIn(DWORD pid, const std::wstring& path, uint64_t size) {
   return base;
 }
 
+// Whether the parent has this process's module at `base`, as the system
+// maps its own modules at one address in every process of a session: the
+// module's headers there are those of ours, byte for byte.
+bool SameModuleAt(HANDLE process, uint64_t base) {
+  const auto* own = reinterpret_cast<const unsigned char*>(base);
+  unsigned char theirs[1024];
+  SIZE_T n = 0;
+  return ::ReadProcessMemory(process, reinterpret_cast<const void*>(base), theirs,
+                             sizeof theirs, &n) &&
+         n == sizeof theirs && std::memcmp(own, theirs, sizeof theirs) == 0;
+}
+
 // One thread in the process at `start`; its exit code, or nothing when it
 // could not run or did not end in time (*ended false then: its memory
 // must stay).
@@ -336,6 +348,8 @@ std::string ParentShell::Find() {
   }
   // Where SetEnvironmentVariableW lies in the parent: at the same offset in
   // the same module (kernel32.dll, or the module it forwards to) as here.
+  // The module is the same file: the same path, the same size, and (when
+  // found at the same address) the same headers.
   uint64_t ownBase = 0, size = 0;
   std::wstring module;
   const void* own = reinterpret_cast<const void*>(
@@ -348,7 +362,12 @@ std::string ParentShell::Find() {
                              FALSE, pid);
     wchar_t path[MAX_PATH];
     DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    uint64_t base = process_ != nullptr ? ModuleBaseIn(pid, module, size) : 0;
+    // Where the system keeps to that, a look at the headers finds it; else
+    // (a snapshot of the parent's modules costs tens of milliseconds) the
+    // snapshot.
+    uint64_t base = process_ == nullptr                ? 0
+                    : SameModuleAt(process_, ownBase) ? ownBase
+                                                      : ModuleBaseIn(pid, module, size);
     if (base == 0) {
       why = "access to cmd.exe is refused (by the system or by security software)";
     } else if (CmdEndsWithProgram(CommandLineOf(process_, query),

@@ -64,8 +64,9 @@ std::vector<std::wstring> EnvironmentTexts();
 
 // The command tail within a Windows command line: what follows the
 // program's name (quoted or not, by the rule of the C runtime for
-// argument 0), without the blanks and tabs in front.  Nothing else of the
-// line is changed: quotes, backslashes and runs of blanks stay.
+// argument 0), without the blanks and tabs in front and at the end (those
+// cmd leaves before "|", "&" or ">").  Nothing else of the line is
+// changed: quotes, backslashes and runs of blanks stay.
 std::wstring_view CommandLineTail(std::wstring_view commandLine);
 
 // Whether the last component of a path names a DOS device (CON, PRN, AUX,
@@ -139,6 +140,8 @@ class WindowsPlatform : public Platform {
   std::vector<std::string> SettingNotes() override { return settings_.notes; }
   CodePage SystemCodePage() override { return settings_.codePage; }
   std::string MasterHint() override;
+  std::string_view HostName() override { return "Windows"; }
+  std::string ReferencePath() override;
   ScriptLanguage Scripts() override { return ScriptLanguage::kCmdBatch; }
   MemoryFigures FreeMemory() override;
   [[noreturn]] void Exit(int code) override;
