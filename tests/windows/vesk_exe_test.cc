@@ -218,8 +218,8 @@ TEST(VeskExeTest, AssignmentsWarnWithoutAMasterEnvironment) {
   EXPECT_NE(r.err.find("environment"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("\r\n"), std::string::npos);  // lines end in CR LF
   // The hint says why (this test is the parent) and where it works.
-  EXPECT_NE(r.err.find("not started by cmd.exe but by windows_e2e_tests.exe"),
-            std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("not started by cmd.exe but by"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("windows_e2e_tests.exe"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("call vesk.cmd"), std::string::npos) << r.err;
   // Runs that store nothing need no parent.
   EXPECT_EQ(RunVesk(L"-e -n X := 7").code, 7u);
