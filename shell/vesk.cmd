@@ -14,7 +14,13 @@
 @set "VESK_BATCH_LAST=%VESK_BATCH_LAST:"=%"
 @if not "%VESK_BATCH_LAST%"=="=vesk: done" (set "VESK_BATCH_RC=255" & if exist "%VESK_BATCH_FILE%" del "%VESK_BATCH_FILE%")
 @endlocal & set "VESK_BATCH_RC=%VESK_BATCH_RC%"
-@(if exist "%VESK_BATCH_FILE%" for /f "usebackq eol== delims=" %%L in ("%VESK_BATCH_FILE%") do @set "%%L") & (if exist "%VESK_BATCH_FILE%" del "%VESK_BATCH_FILE%") & rd "%VESK_BATCH_DIR%" 2>nul & set "VESK_BATCH_FILE=" & set "VESK_BATCH_DIR=" & set "VESK_BATCH_DELAYED=" & set "VESK_BATCH_RC=" & exit /b %VESK_BATCH_RC%
+@(
+  if exist "%VESK_BATCH_FILE%" for /f "usebackq eol=%% delims=" %%L in ("%VESK_BATCH_FILE%") do @set "%%L" 2>nul
+  if exist "%VESK_BATCH_FILE%" del "%VESK_BATCH_FILE%"
+  rd "%VESK_BATCH_DIR%" 2>nul
+  set "VESK_BATCH_FILE=" & set "VESK_BATCH_DIR=" & set "VESK_BATCH_DELAYED=" & set "VESK_BATCH_RC="
+  exit /b %VESK_BATCH_RC%
+)
 
 :: Nothing below is read: cmd reads a batch file line by line as it runs it,
 :: so the notes of this file stand after its end and cost no time.
@@ -41,8 +47,11 @@
 :: writes a change of a VESK_BATCH_ variable.  Lines are set only when that
 :: marker is the last one: a run that was stopped changes nothing and ends
 :: this file with 255.  "for /f" gives each line to "set" as data, never as
-:: a command, and skips the marker, the one line that begins with "=".
-:: The last line is read whole before it runs: the file it deletes, the
-:: directory it removes and the exit code it ends with are the values this
-:: file set, whatever the lines set.  Its own variables are cleared.
+:: a command; "set" refuses the marker, the one line that begins with "=".
+:: (No line begins with "%", a character no name holds; the marker is not
+:: skipped as a comment, because wine's cmd leaves the rest of a block
+:: undone after a "for" that ran its body no time.)  The last block is read
+:: whole before it runs: the file it deletes, the directory it removes and
+:: the exit code it ends with are the values this file set, whatever the
+:: lines set.  Its own variables are cleared.
 :: See docs/windows.md.
