@@ -1,9 +1,10 @@
 #!/bin/sh
-# The cost of one `call vesk.cmd` under wine's cmd.exe, side by side with
-# `set /a` and with the usual idiom for a program's result,
-# for /f over `vesk.exe -n`.  Each idiom runs CALLS times in one batch
-# file; the time of a batch file that loops without doing anything is
-# taken off.
+# The cost of one plain `vesk` (vesk.exe setting its result in the cmd.exe
+# that runs it) under wine's cmd.exe, side by side with `call vesk.cmd`,
+# `set /a` and the usual idiom for a program's result, for /f over
+# `vesk.exe -n`.  Each idiom runs CALLS times in one batch file, with a new
+# value each time (a run that changes nothing has nothing to set); the time
+# of a batch file that loops without doing anything is taken off.
 #
 #   bench/batch_call.sh [CALLS]
 #
@@ -30,9 +31,10 @@ cd "$work"
 body() {
   case $1 in
     empty) echo 'rem' ;;
-    call) echo 'call vesk.cmd X = 1 + 2' ;;
-    seta) echo 'set /a X=1+2 >nul' ;;
-    forf) echo "for /f \"delims=\" %%a in ('vesk.exe -n X = 1 + 2') do set \"%%a\"" ;;
+    direct) echo 'vesk X = %%i + 2' ;;
+    call) echo 'call vesk.cmd X = %%i + 2' ;;
+    seta) echo 'set /a X=%%i+2 >nul' ;;
+    forf) echo "for /f \"delims=\" %%a in ('vesk.exe -n X = %%i + 2') do set \"%%a\"" ;;
   esac
 }
 
@@ -40,7 +42,7 @@ body() {
 elapsed() {
   { echo '@echo off'
     echo "for /l %%i in (1,1,$calls) do $(body "$1")"
-    echo 'if not "%X%"=="3" if not "%X%"=="" echo X is %X%, not 3'
+    echo "if not \"%X%\"==\"$((calls + 2))\" if not \"%X%\"==\"\" echo X is %X%, not $((calls + 2))"
   } | sed 's/$/\r/' > "bench-$1.cmd"
   start=$(date +%s%N)
   wine cmd /c "bench-$1.cmd" < /dev/null
@@ -51,12 +53,13 @@ elapsed() {
 wine cmd /c rem  # warm up
 empty=$(elapsed empty)
 printf '%-38s %10s\n' "idiom ($calls calls each)" "ms/call"
-for idiom in call seta forf; do
+for idiom in direct call seta forf; do
   t=$(elapsed "$idiom")
   case $idiom in
-    call) name='call vesk.cmd X = 1 + 2' ;;
-    seta) name='set /a X=1+2' ;;
-    forf) name="for /f ... ('vesk.exe -n X = 1 + 2')" ;;
+    direct) name='vesk X = %%i + 2' ;;
+    call) name='call vesk.cmd X = %%i + 2' ;;
+    seta) name='set /a X=%%i+2' ;;
+    forf) name="for /f ... ('vesk.exe -n X = %%i + 2')" ;;
   esac
   awk -v n="$name" -v t="$t" -v e="$empty" -v c="$calls" \
     'BEGIN { printf "%-38s %10.2f\n", n, (t - e) / c }'

@@ -54,3 +54,7 @@ if(windows_e2e_tests)
     VESK_EXE_W=L"$<TARGET_FILE_NAME:vesk>")
   add_dependencies(windows_e2e_tests vesk)
 endif()
+
+# A helper of the batch tests (tests/windows/direct_test.sh): a parent of
+# vesk.exe that is no cmd.exe, and the memory of the batch file's cmd.exe.
+add_executable(vesk_probe ${PROJECT_SOURCE_DIR}/tests/windows/vesk_probe.cc)

@@ -2,7 +2,7 @@
 # Builds the Windows program and its tests with mingw-w64 (build-windows/)
 # and runs them under wine: every unit test over the fake platform, the
 # Windows platform's own tests on real files, vesk.exe end to end, and
-# vesk.cmd in batch files run by cmd.exe.
+# plain vesk and vesk.cmd in batch files run by cmd.exe.
 # Wine gets a prefix of its own in a temporary directory and one
 # persistent wineserver for the whole run, stopped at the end.
 set -eu
@@ -26,5 +26,6 @@ wineserver -p
 wineboot -i >/dev/null 2>&1
 cd "$root/build-windows"
 ctest --output-on-failure -j2
-# vesk.cmd in batch files run by wine's cmd.exe.
+# Plain vesk, and vesk.cmd, in batch files run by wine's cmd.exe.
+sh "$root/tests/windows/direct_test.sh" "$root/build-windows"
 sh "$root/tests/windows/batch_test.sh" "$root/build-windows" "$root"

@@ -11,8 +11,6 @@ namespace vesk {
 
 namespace {
 
-constexpr const char* kRevision = "VESK 1.0 for POSIX hosts, revision 1";
-
 // The device information word of a standard handle; a failed query writes
 // its message on the screen and ends the program with exit code 0.
 uint16_t DeviceWord(Session& s, int handle, const char* probe) {
@@ -49,7 +47,7 @@ void DebugDump(Session& s, std::string_view optionString, const CommandLine& lin
   if (!m.DebugLines()) return;
   scanner.ScanOptions(optionString, line, m);
   m.DebugLine("Debug: EXE = " + m.ProgramDirectory() + m.ProgramName());
-  m.DebugLine(std::string("       ") + kRevision);
+  m.DebugLine("       VESK 1.0 for " + std::string(s.platform.HostName()) + ", revision 1");
   m.DebugLine("       Possible options are " + std::string(optionString));
   m.DebugLine("       Params = " + std::to_string(scanner.OptionCount()) + " Option(s), " +
               std::to_string(scanner.NameCount()) + " Name(s)");

@@ -37,8 +37,8 @@ void HandleOptions(Session& s, Options& o, OptionScanner& scanner) {
         o.optFile = true;
         o.statementFileName = scanner.OptionArgument();
         break;
-      case 'h': ShowUsage(s.messages);
-      case 'H': ShowNotes(s.messages, s.platform.Scripts());
+      case 'h': ShowUsage(s.messages, s.platform.ReferencePath());
+      case 'H': ShowNotes(s.messages, s.platform.Scripts(), s.platform.ReferencePath());
       case 'v': ShowAbout(s.messages);
       default: break;  // the statement's own words, such as "-3"
     }
@@ -143,7 +143,8 @@ int Run(Platform& platform, bool exit) {
 
   s.arguments.Clear();
   scanner.ScanOptions(kOptionSpec, line, s.messages);
-  if (scanner.OptionCount() == 0 && scanner.NameCount() == 0) ShowUsage(s.messages);
+  if (scanner.OptionCount() == 0 && scanner.NameCount() == 0)
+    ShowUsage(s.messages, platform.ReferencePath());
   HandleOptions(s, o, scanner);
 
   if (o.optDebug) s.messages.EnableDebugLines();

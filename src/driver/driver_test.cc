@@ -56,8 +56,8 @@ TEST(Driver, AFailedProbeEndsTheRunOnTheScreenWithExitCode0) {
 
 }  // namespace
 // The notes screen speaks the language of the host's scripts: a POSIX
-// shell that has sourced vesk.sh, or cmd.exe batch files that call
-// vesk.cmd.  Either way it fits 79 columns.
+// shell that has sourced vesk.sh, or cmd.exe batch files that run vesk
+// (or call vesk.cmd).  Either way it fits 79 columns.
 TEST(Driver, TheNotesScreenIsWrittenForTheHostsScripts) {
   struct Case {
     Platform::ScriptLanguage language;
@@ -68,8 +68,8 @@ TEST(Driver, TheNotesScreenIsWrittenForTheHostsScripts) {
        {"vesk.sh", "   vesk 'BUF = BUFFERS'", "$BUF"},
        {"call vesk", "%BUF%"}},
       {Platform::ScriptLanguage::kCmdBatch,
-       {"vesk.cmd", "   call vesk BUF = BUFFERS", "%BUF%", "CHR(n)"},
-       {"vesk.sh", "$BUF", "'BUF"}},
+       {"call vesk.cmd", "   vesk BUF = BUFFERS", "%BUF%", "CHR(n)"},
+       {"vesk.sh", "$BUF", "'BUF", "call vesk BUF"}},
   };
   for (const Case& c : cases) {
     FakePlatform p;

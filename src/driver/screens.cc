@@ -31,7 +31,7 @@ void WriteStatementFileExample(Channel& out, const std::string& command) {
 
 }  // namespace
 
-void ShowUsage(Messages& m) {
+void ShowUsage(Messages& m, const std::string& reference) {
   const std::string& n = m.ProgramName();
   m.ShowBanner();
   Channel& out = m.Output();
@@ -53,46 +53,48 @@ void ShowUsage(Messages& m) {
   out.WriteLine("");
   out.WriteLine("Expressions: texts, numbers, operators and " + std::to_string(kFunctionCount) +
                 " function names (in any case).");
+  if (!reference.empty()) out.WriteLine("The functions are described in " + reference);
   m.Terminate(1);
 }
 
 namespace {
 
-// The notes for cmd.exe batch files, where vesk.cmd stores the results.
-[[noreturn]] void ShowBatchNotes(Messages& m, const std::string& n, const std::string& c) {
+// The notes for cmd.exe batch files, where the program stores results in
+// the cmd.exe that runs it (or vesk.cmd does, where it cannot).
+[[noreturn]] void ShowBatchNotes(Messages& m, const std::string& n, const std::string& c,
+                                 const std::string& reference) {
   Channel& out = m.Output();
   out.WriteLine("");
   out.WriteLine("Notes:");
-  out.WriteLine("   " + n + " is a powerful tool for batch files. In a batch file, \"call " + c +
-                "\"");
-  out.WriteLine("   runs vesk.cmd, which stores results in the variables of cmd.exe; " + c +
-                ".exe");
-  out.WriteLine("   on its own can only print them (-n, -p) or set the ERRORLEVEL (-e).");
-  out.WriteLine("   Please note that " + n + " does not accept combined options, ie. -en is not");
-  out.WriteLine("   allowed. You must use -e -n instead. cmd reads % ^ & | < > and double");
-  out.WriteLine("   quotes in a statement before " + n + " does: write them as CHR(n), or put");
-  out.WriteLine("   the statements in a file.");
+  out.WriteLine("   " + n + " is a powerful tool for batch files. Run from a batch file, it");
+  out.WriteLine("   stores results in the variables of the cmd.exe that runs it; where it");
+  out.WriteLine("   cannot, \"call " + c + ".cmd\" does. Please note that " + n +
+                " does not accept");
+  out.WriteLine("   combined options, ie. -en is not allowed. You must use -e -n instead.");
+  out.WriteLine("   cmd reads % ^ & | < > and double quotes in a statement before " + n);
+  out.WriteLine("   does: write ^& for &, CHR(n), or put the statements in a file.");
+  if (!reference.empty()) out.WriteLine("   The functions are described in " + reference);
   out.WriteLine(kExitCodesLine);
   out.WriteLine("");
   out.WriteLine("Examples:");
-  out.WriteLine("   call " + c + " BUF = BUFFERS");
+  out.WriteLine("   " + c + " BUF = BUFFERS");
   out.WriteLine("      Assigns the value of the BUFFERS directive in CONFIG.SYS to the");
   out.WriteLine("      variable BUF. Use %BUF% to access the value in your batch file.");
-  WriteStatementFileExample(out, "   call " + c);
-  out.WriteLine("   call " + c + " X := SIN(%Y%) + %Z%*COS(%Y%)");
+  WriteStatementFileExample(out, "   " + c);
+  out.WriteLine("   " + c + " X := SIN(%Y%) + %Z%*COS(%Y%)");
   out.WriteLine("      Assigns X the result of a formula.");
-  out.WriteLine("   call " + c + " -n -f < default.set");
+  out.WriteLine("   " + c + " -n -f < default.set");
   out.WriteLine("      Prints what the file would set.");
-  out.WriteLine("   call " + c + " -e -n X := BUFFERS gt 20");
+  out.WriteLine("   " + c + " -e -n X := BUFFERS gt 20");
   out.WriteLine("      Sets the ERRORLEVEL to 1 if it holds: if errorlevel 1 ...");
-  out.WriteLine("   call " + c + " HERE = DIR");
+  out.WriteLine("   " + c + " HERE = DIR");
   out.WriteLine("      Assigns HERE the current directory.");
   m.Terminate(1);
 }
 
 }  // namespace
 
-void ShowNotes(Messages& m, Platform::ScriptLanguage language) {
+void ShowNotes(Messages& m, Platform::ScriptLanguage language, const std::string& reference) {
   const std::string& n = m.ProgramName();
   // The examples are written as they are typed in a script: the command in
   // lower case.
@@ -101,7 +103,7 @@ void ShowNotes(Messages& m, Platform::ScriptLanguage language) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
   }
   m.ShowBanner();
-  if (language == Platform::ScriptLanguage::kCmdBatch) ShowBatchNotes(m, n, c);
+  if (language == Platform::ScriptLanguage::kCmdBatch) ShowBatchNotes(m, n, c, reference);
   Channel& out = m.Output();
   out.WriteLine("");
   out.WriteLine("Notes:");

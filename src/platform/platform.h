@@ -252,6 +252,8 @@ class Platform {
   // Those of them that make the run answer differently from what the user
   // asked for (a drive whose root is unusable): a warning in every run.
   virtual std::vector<std::string> SettingWarnings() { return {}; }
+  // The hosts this build runs on, as the -* report names them.
+  virtual std::string_view HostName() { return "POSIX hosts"; }
   // The code page of texts, fixed for the run.
   virtual CodePage SystemCodePage() { return CodePage::k437; }
 
@@ -266,6 +268,10 @@ class Platform {
   // after "NAME: Hint: "; "" for the words of a POSIX host, which name
   // IntegrationScript().
   virtual std::string MasterHint() { return {}; }
+  // The host path of the function reference installed with this program,
+  // where no manual page reaches it (PREFIX\share\doc\vesk\vesk.html);
+  // "" when there is none.
+  virtual std::string ReferencePath() { return {}; }
 
   // --- memory and end -------------------------------------------------------
   virtual MemoryFigures FreeMemory() = 0;

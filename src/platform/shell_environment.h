@@ -115,11 +115,12 @@ std::string NotAShellNameWarning(std::string_view name);
 //
 // The batch integration reads the changes from a file, one "NAME=value"
 // line each (CR LF), and applies every line with `set "LINE"` through
-// `for /f "eol=="`: cmd never parses a line as a command, so a value is
-// data whatever it holds.  The last line is kBatchDoneMarker.  It is the
-// only line that begins with "=" (a name never does), and no value holds a
-// CR or LF (BatchCanHold), so every line is one change and no cut of the
-// file ends with the marker unless every change came before it.
+// `for /f`: cmd never parses a line as a command, so a value is data
+// whatever it holds.  The last line is kBatchDoneMarker, which `set`
+// refuses.  It is the only line that begins with "=" (a name never does),
+// and no value holds a CR or LF (BatchCanHold), so every line is one change
+// and no cut of the file ends with the marker unless every change came
+// before it.
 inline constexpr std::string_view kBatchDoneMarker = "=vesk: done\r\n";
 
 // Whether cmd can hold `value` as a variable's value: no CR, LF or zero

@@ -83,10 +83,6 @@ WindowsSettings WindowsSettings::Read(const std::vector<std::wstring>& environme
   return s;
 }
 
-namespace {
-
-// The environment block as texts, without the entries whose name starts
-// with "=" (cmd.exe's current directory of each drive, its exit code).
 std::vector<std::wstring> EnvironmentTexts() {
   std::vector<std::wstring> texts;
   wchar_t* block = ::GetEnvironmentStringsW();
@@ -100,8 +96,6 @@ std::vector<std::wstring> EnvironmentTexts() {
   return texts;
 }
 
-}  // namespace
-
 std::wstring_view CommandLineTail(std::wstring_view line) {
   size_t i = 0;
   if (!line.empty() && line[0] == L'"') {
@@ -111,7 +105,12 @@ std::wstring_view CommandLineTail(std::wstring_view line) {
     while (i < line.size() && line[i] != L' ' && line[i] != L'\t') ++i;
   }
   while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
-  return line.substr(i);
+  // cmd leaves the blanks that stood before a "|", "&" or ">" of the batch
+  // line at the end of the program's command line: they are no part of
+  // the statement.
+  size_t end = line.size();
+  while (end > i && (line[end - 1] == L' ' || line[end - 1] == L'\t')) --end;
+  return line.substr(i, end - i);
 }
 
 WindowsPlatform::WindowsPlatform()
@@ -128,6 +127,7 @@ std::string WindowsPlatform::CommandTail() {
   if (!settings_.batchFile.empty() && settings_.batchArgs) {
     std::wstring_view args = *settings_.batchArgs;
     while (!args.empty() && (args[0] == L' ' || args[0] == L'\t')) args.remove_prefix(1);
+    while (!args.empty() && (args.back() == L' ' || args.back() == L'\t')) args.remove_suffix(1);
     return Narrow(args, settings_.codePage);
   }
   return Narrow(CommandLineTail(::GetCommandLineW()), settings_.codePage);
@@ -153,6 +153,27 @@ std::string WindowsPlatform::OwnPath() {
   DWORD n = ::GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
   if (n > 0 && n < MAX_PATH) return Narrow(std::wstring_view(shortPath, n), settings_.codePage);
   return text;
+}
+
+// The reference is generated from the manual page with the program: in
+// PREFIX\share\doc\vesk of an installation, beside the program in the
+// build tree.
+std::string WindowsPlatform::ReferencePath() {
+  wchar_t own[MAX_PATH];
+  DWORD n = ::GetModuleFileNameW(nullptr, own, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return {};
+  std::wstring dir(own, n);
+  dir.erase(dir.find_last_of(L'\\') + 1);
+  for (const wchar_t* place : {L"..\\share\\doc\\vesk\\vesk.html", L"vesk.html"}) {
+    std::wstring path = dir + place;
+    wchar_t full[MAX_PATH];
+    DWORD m = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+    if (m == 0 || m >= MAX_PATH) continue;
+    DWORD attributes = ::GetFileAttributesW(full);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return Narrow(std::wstring_view(full, m), settings_.codePage);
+  }
+  return {};
 }
 
 // Names are upper-cased (ASCII letters), as cmd.exe compares them without
@@ -293,7 +314,8 @@ void WindowsPlatform::Exit(int code) {
       ::SetFilePointerEx(in, back, nullptr, FILE_CURRENT);
     }
   }
-  if (batch_) code = FlushBatchEnvironment(code);
+  if (master_ && !settings_.batchFile.empty()) code = FlushBatchEnvironment(code);
+  else if (master_ && parent_) code = ApplyToParent(code);
   std::exit(code & 0xFF);
 }
 

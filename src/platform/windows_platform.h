@@ -5,11 +5,11 @@
 //
 // The settings that describe the DOS machine keep their POSIX meaning
 // (VESK_DOSVER, VESK_BOOTDRIVE, VESK_CODEPAGE); the drive mapping is a
-// POSIX matter.  The master environment exists under the batch integration
-// (vesk.cmd, VESK_BATCH_FILE): the program's own environment in memory,
-// whose changes go to the file that vesk.cmd applies (windows_master.cc).
-// Run on its own, the process chain leads to no environment block, and
-// assignments warn.
+// POSIX matter.  The master environment is the program's own environment
+// in memory, whose changes go at the end to the cmd.exe that started the
+// program, or under the batch integration (vesk.cmd, VESK_BATCH_FILE) to
+// the file that vesk.cmd applies (windows_master.cc).  Without either the
+// process chain leads to no environment block, and assignments warn.
 //
 // windows.h stays inside the .cc files: its macros rename members of the
 // platform interface.  Handles are kept as void*.
@@ -27,6 +27,7 @@
 #include "platform/line_reader.h"
 #include "platform/platform.h"
 #include "platform/shell_environment.h"
+#include "platform/windows_parent.h"
 
 namespace vesk {
 
@@ -56,10 +57,16 @@ struct WindowsSettings {
                               unsigned consoleCodePage);
 };
 
+// The program's environment block as texts, without the entries whose
+// name starts with "=" (cmd.exe's current directory of each drive, its
+// exit code).
+std::vector<std::wstring> EnvironmentTexts();
+
 // The command tail within a Windows command line: what follows the
 // program's name (quoted or not, by the rule of the C runtime for
-// argument 0), without the blanks and tabs in front.  Nothing else of the
-// line is changed: quotes, backslashes and runs of blanks stay.
+// argument 0), without the blanks and tabs in front and at the end (those
+// cmd leaves before "|", "&" or ">").  Nothing else of the line is
+// changed: quotes, backslashes and runs of blanks stay.
 std::wstring_view CommandLineTail(std::wstring_view commandLine);
 
 // Whether the last component of a path names a DOS device (CON, PRN, AUX,
@@ -133,6 +140,8 @@ class WindowsPlatform : public Platform {
   std::vector<std::string> SettingNotes() override { return settings_.notes; }
   CodePage SystemCodePage() override { return settings_.codePage; }
   std::string MasterHint() override;
+  std::string_view HostName() override { return "Windows"; }
+  std::string ReferencePath() override;
   ScriptLanguage Scripts() override { return ScriptLanguage::kCmdBatch; }
   MemoryFigures FreeMemory() override;
   [[noreturn]] void Exit(int code) override;
@@ -161,11 +170,19 @@ class WindowsPlatform : public Platform {
   bool KeysFromConsole();
   int ConsoleKey();
 
-  // The batch integration (windows_master.cc).
+  // The master environment (windows_master.cc).  Under vesk.cmd it is
+  // made at start; run on its own, when a statement first needs it, if the
+  // cmd.exe that started the program can take the changes.  Null when
+  // there is none.
+  ShellEnvironment* Master();
   void StartBatchEnvironment();
   // Whether the block `bytes` would leave only changes that cmd can take:
-  // values it can hold, in the code page it reads the changes with.
-  bool BatchCanTake(const std::string& block);
+  // values it can hold, under vesk.cmd in the code page it reads the
+  // changes with.
+  bool CanTake(const std::string& block);
+  // Sets the changes in the parent cmd.exe; the exit code to end with (255
+  // when they cannot be set).
+  int ApplyToParent(int code);
   // Writes the changes and the marker to the file; the exit code to end
   // with (255 when they cannot be written).
   int FlushBatchEnvironment(int code);
@@ -173,7 +190,10 @@ class WindowsPlatform : public Platform {
   static unsigned BatchCodePage();
 
   WindowsSettings settings_;
-  std::unique_ptr<ShellEnvironment> batch_;
+  std::unique_ptr<ShellEnvironment> master_;
+  std::unique_ptr<ParentShell> parent_;  // run straight from cmd.exe
+  bool parentTried_ = false;
+  std::string parentProblem_;  // why the parent cannot take the changes
   unsigned batchPage_ = 0;  // BatchCodePage(), under the batch integration
   std::string startProblem_;
   std::optional<std::vector<std::string>> environment_;

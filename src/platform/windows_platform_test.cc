@@ -66,7 +66,10 @@ TEST(WindowsCommandLineTest, TailFollowsTheProgramName) {
       {L"vesk.exe -n X=1", L"-n X=1"},
       {L"vesk", L""},
       {L"vesk   ", L""},
-      {L"\"C:\\Program Files\\vesk.exe\" -n S='a  b'  c ", L"-n S='a  b'  c "},
+      {L"\"C:\\Program Files\\vesk.exe\" -n S='a  b'  c", L"-n S='a  b'  c"},
+      // What cmd leaves of "vesk X = 'a  b' | more" or "... & echo".
+      {L"vesk X = 'a  b' \t ", L"X = 'a  b'"},
+      {L"vesk.exe  X = 1 ", L"X = 1"},
       {L"\"C:\\a b\\vesk.exe\"-n X=1", L"-n X=1"},
       {L"vesk\t-n a\\\"b \"c  d\"", L"-n a\\\"b \"c  d\""},
       {L"\"unterminated name", L""},

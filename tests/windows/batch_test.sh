@@ -198,24 +198,81 @@ expect "exit codes through cmd /c" codes.out "7
 0
 255"
 
-# --- a run that was stopped: the lines without the marker change nothing.
-sed 's/^@"%VESK_BATCH_PROGRAM%"/@call "%~dp0stopped.cmd"/' vesk.cmd > partial.cmd
-grep -q stopped.cmd partial.cmd || fail "the partial wrapper was not made"
-crlf stopped.cmd <<'CMD'
+# --- a run that was stopped: the lines without the marker change nothing,
+# and vesk.cmd ends with 255 even where the run's code says 0 (wine reports
+# 0 for a killed process).  A stand-in for the program writes the lines.
+sed 's/^@"%~dp0vesk.exe"/@call "%~dp0stand-in.cmd"/' vesk.cmd > partial.cmd
+grep -q stand-in.cmd partial.cmd || fail "the partial wrapper was not made"
+crlf stand-in.cmd <<'CMD'
 @echo off
+for %%F in ("%VESK_BATCH_FILE%") do md "%%~dpF"
 >"%VESK_BATCH_FILE%" echo STOPPED=1
-exit /b 3
+exit /b 0
 CMD
 crlf stop.cmd <<'CMD'
 @echo off
+"%ComSpec%" /q /c partial.cmd S = 1
+echo %errorlevel%
 call partial.cmd S = 1
-if errorlevel 1 echo failed
 if not defined STOPPED echo nothing applied
 set > %~n0.env
 CMD
 run stop
 left stop
-expect "a stopped run changes nothing" stop.out "failed
+expect "a stopped run changes nothing and ends with 255" stop.out "255
+nothing applied"
+
+# --- the wrapper's own variables: a statement that sets them is refused,
+# and lines that would set them (a stand-in writes them, with the marker)
+# change neither the file vesk.cmd deletes, nor the directory it removes,
+# nor its exit code.
+mkdir keepdir
+echo keep > keep.txt
+crlf forged-run.cmd <<'CMD'
+@echo off
+for %%F in ("%VESK_BATCH_FILE%") do md "%%~dpF"
+>"%VESK_BATCH_FILE%" echo VESK_BATCH_FILE=%~dp0keep.txt
+>>"%VESK_BATCH_FILE%" echo VESK_BATCH_DIR=%~dp0keepdir
+>>"%VESK_BATCH_FILE%" echo VESK_BATCH_RC=0
+>>"%VESK_BATCH_FILE%" echo =vesk: done
+exit /b 7
+CMD
+sed 's/^@"%~dp0vesk.exe"/@call "%~dp0forged-run.cmd"/' vesk.cmd > forged.cmd
+crlf own.cmd <<'CMD'
+@echo off
+call vesk.cmd VESK_BATCH_FILE = '%~dp0keep.txt'
+call vesk.cmd VESK_BATCH_DIR = '%~dp0keepdir'
+call vesk.cmd vesk_batch_rc = 0
+"%ComSpec%" /q /c forged.cmd X = 1
+echo %errorlevel%
+set > %~n0.env
+CMD
+run own
+left own
+# (Wine's "call" gives 1 for the stand-in's 7; the forged line says 0.)
+expect "the wrapper's own variables" own.out "1"
+[ -f keep.txt ] && [ -d keepdir ] || fail "vesk.cmd deleted a file or directory a statement named"
+[ "$(grep -c 'belongs to vesk.cmd' own.err)" -eq 3 ] ||
+  fail "a warning for each statement that sets a variable of vesk.cmd"
+
+# --- a run killed part-way (as Ctrl-C or a crash ends it): nothing is
+# applied, vesk.cmd ends with 255, and nothing is left in %TEMP%.  The
+# program waits for input on a pipe that stays open while a second cmd
+# kills it.
+crlf killed.cmd <<'CMD'
+@echo off
+start "" /b "%ComSpec%" /q /c "ping -n 3 127.0.0.1 >nul & taskkill /f /im vesk.exe >nul"
+"%ComSpec%" /q /c vesk.cmd -f
+echo %errorlevel%
+if not defined KILLED echo nothing applied
+CMD
+rm -f hold.fifo
+mkfifo hold.fifo
+sleep 60 > hold.fifo &
+holder=$!
+wine cmd /c killed.cmd < hold.fifo 2> killed.err | tr -d '\r' > killed.out
+kill "$holder" 2>/dev/null
+expect "a killed run" killed.out "255
 nothing applied"
 [ -z "$(ls "$WINEPREFIX"/drive_c/users/*/Temp 2>/dev/null | grep vesk-)" ] ||
   fail "a directory of vesk.cmd is left in TEMP"
@@ -252,22 +309,27 @@ else
   echo "note: script(1) is missing: the code page tests need a console"
 fi
 
-# --- an installation: with only PREFIX\bin on PATH, plain "vesk" is
-# vesk.cmd, which finds vesk.exe in PREFIX\libexec\vesk.  (From a
-# directory of its own: cmd looks in the current directory first.)
+# --- an installation: with PREFIX\bin on PATH, plain "vesk" is vesk.exe
+# and "call vesk.cmd" the fallback beside it; the function reference is in
+# PREFIX\share\doc\vesk, and -h names it.  (From a directory of its own:
+# cmd looks in the current directory first.)
 if cmake --install "$build" --prefix "$work/prefix" > install.log 2>&1; then
   mkdir inst
   crlf inst/installed.cmd <<'CMD'
 @echo off
 set "PATH=%~dp0..\prefix\bin;%PATH%"
-call vesk X := 2*PI gt 6
+vesk X := 2*PI gt 6
 echo X=%X%
-call vesk -e N = 3 gt 2
-if errorlevel 1 echo holds
+call vesk.cmd -e N = 3 gt 2
+if errorlevel 1 echo holds %N%
+vesk -h | find "vesk.html"
 CMD
   (cd inst && run installed)
-  expect "an installation: call vesk" inst/installed.out "X=1
-holds"
+  expect "an installation: vesk and call vesk.cmd" inst/installed.out 'X=1
+holds 1
+The functions are described in Z:'"$(echo "$work" | tr / '\\')"'\prefix\share\doc\vesk\vesk.html'
+  grep -q 'GETKEY' "$work/prefix/share/doc/vesk/vesk.html" ||
+    fail "no function reference installed"
 else
   cat install.log
   fail "cmake --install of the Windows build"

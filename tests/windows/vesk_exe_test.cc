@@ -145,7 +145,7 @@ TEST(VeskExeTest, OptionsAndExitCodes) {
   // The notes speak of batch files here.
   Result notes = RunVesk(L"-H");
   EXPECT_EQ(notes.code, 1u);
-  EXPECT_NE(notes.out.find("call vesk BUF = BUFFERS"), std::string::npos) << notes.out;
+  EXPECT_NE(notes.out.find("\r\n   vesk BUF = BUFFERS"), std::string::npos) << notes.out;
   EXPECT_EQ(notes.out.find("vesk.sh"), std::string::npos) << notes.out;
 }
 
@@ -217,42 +217,60 @@ TEST(VeskExeTest, AssignmentsWarnWithoutAMasterEnvironment) {
   EXPECT_TRUE(r.out.empty());
   EXPECT_NE(r.err.find("environment"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("\r\n"), std::string::npos);  // lines end in CR LF
-  EXPECT_NE(r.err.find("call vesk.cmd"), std::string::npos) << r.err;  // the hint
+  // The hint says why (this test is the parent) and where it works.
+  EXPECT_NE(r.err.find("not started by cmd.exe but by"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("windows_e2e_tests.exe"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("call vesk.cmd"), std::string::npos) << r.err;
+  // Runs that store nothing need no parent.
+  EXPECT_EQ(RunVesk(L"-e -n X := 7").code, 7u);
 }
 
 TEST(VeskExeTest, UnderVeskCmdTheChangesGoToTheNamedFile) {
-  std::wstring file = TempFile(L"vbf");
-  ::DeleteFileW(file.c_str());
+  // The file in a directory that the program makes at the end of the run.
+  std::wstring dir = TempFile(L"vbd");
+  ::DeleteFileW(dir.c_str());
+  std::wstring file = dir + L"\\changes";
+  auto remove = [&] {
+    ::DeleteFileW(file.c_str());
+    ::RemoveDirectoryW(dir.c_str());
+  };
   Result r = RunVesk(L"ignored", "", {{L"VESK_BATCH_FILE", file},
                                       {L"VESK_BATCH_ARGS", L"  X = 'a&b' + CHR(37)"},
                                       {L"E2E_GONE", L"1"}});
   EXPECT_EQ(r.code, 0u) << r.err;
   EXPECT_EQ(ReadBytes(file), "X=a&b%\r\n=vesk: done\r\n");
-  // A name that is taken is no file of this run: nothing is written to it.
+  // A directory that is taken is none of this run's: nothing is written.
   r = RunVesk(L"", "", {{L"VESK_BATCH_FILE", file}, {L"VESK_BATCH_ARGS", L"E2E_GONE ="},
                         {L"E2E_GONE", L"1"}});
   EXPECT_EQ(r.code, 255u);
   EXPECT_NE(r.err.find("nothing is applied"), std::string::npos) << r.err;
   EXPECT_EQ(ReadBytes(file), "X=a&b%\r\n=vesk: done\r\n");
-  ::DeleteFileW(file.c_str());
+  remove();
   r = RunVesk(L"", "", {{L"VESK_BATCH_FILE", file}, {L"VESK_BATCH_ARGS", L"E2E_GONE ="},
                         {L"E2E_GONE", L"1"}, {L"VESK_BATCH_DELAYED", L"1"}});
   EXPECT_EQ(r.code, 0u) << r.err;
   EXPECT_EQ(ReadBytes(file), "E2E_GONE=\r\n=vesk: done\r\n");
-  ::DeleteFileW(file.c_str());
+  remove();
   // Under delayed expansion a "!" is refused when it is assigned.
   r = RunVesk(L"", "", {{L"VESK_BATCH_FILE", file}, {L"VESK_BATCH_ARGS", L"Y = 'hi!'"},
                         {L"VESK_BATCH_DELAYED", L"1"}});
   EXPECT_EQ(r.code, 255u);
   EXPECT_NE(r.err.find("Out of environment space"), std::string::npos) << r.err;
   EXPECT_EQ(ReadBytes(file), "=vesk: done\r\n");
-  ::DeleteFileW(file.c_str());
+  remove();
   // Variables that do not fit the block: nothing runs, and no file is made.
   r = RunVesk(L"", "", {{L"VESK_BATCH_FILE", file}, {L"VESK_BATCH_ARGS", L"Y = 1"},
                         {L"VESK_ENVSIZE", L"8"}});
   EXPECT_EQ(r.code, 255u);
   EXPECT_NE(r.err.find("nothing was run"), std::string::npos) << r.err;
-  EXPECT_EQ(::GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(::GetFileAttributesW(dir.c_str()), INVALID_FILE_ATTRIBUTES);
+  // vesk.cmd's own variables stay its own: a statement that sets one is
+  // refused with a warning.
+  r = RunVesk(L"", "", {{L"VESK_BATCH_FILE", file},
+                        {L"VESK_BATCH_ARGS", L"vesk_batch_dir = 'C:\\'"}});
+  EXPECT_NE(r.err.find("\"VESK_BATCH_DIR\" belongs to vesk.cmd"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadBytes(file), "=vesk: done\r\n");
+  remove();
 }
 
 }  // namespace
