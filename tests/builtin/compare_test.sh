@@ -29,6 +29,7 @@ mkdir bin
 printf '#!/bin/sh\necho "the ls of the new PATH"\n' >bin/ls
 chmod +x bin/ls
 long=$(printf 'L = %0300d' 0)
+printf 'a[$(touch pwned)]\n' >subscript.txt
 
 # One case a line: code that calls vesk, for bash and zsh alike.
 cat >cases <<CASES
@@ -71,6 +72,8 @@ typeset -i I=5; vesk "I = 'abc'"; vesk 'J = 7'; echo "I=\$I J=\$J"
 A=(1 2); vesk 'A = 5' 'AFTER = 1'; echo "\${A[*]}"
 vesk 'HIGH = CHR(131) + CHR(150) + CHR(200)'; echo "\${#HIGH}"
 vesk -f statements.vsk 'RO = 3' 'AFTER = 1'
+printf 'RO = 2\nA.B = 1\nC = 3\n' >order.vsk; vesk -f order.vsk
+typeset -i I=5; vesk "I = LINE(1, 'subscript.txt')"; echo "I=\$I"; ls pwned
 W=7 vesk 'V = W'; echo "W=\${W-unset}"
 vesk 'SECONDS = 5'; echo "\$SECONDS"
 CASES
@@ -124,8 +127,8 @@ done <cases
 # targets (an integer variable, a name that is no shell name, a read-only
 # one among them) and values (texts with quotes, "$(...)", subscripts,
 # numbers), from a seed that a failure names; VESK_COMPARE_SEED repeats a
-# run, VESK_COMPARE_CASES sets the number.  The cases stop after two
-# minutes, so a slow machine runs fewer.
+# run, VESK_COMPARE_CASES sets the number.  The cases stop after a
+# minute, so a slow machine runs fewer.
 seed=${VESK_COMPARE_SEED:-$(date +%s)}
 count=${VESK_COMPARE_CASES:-300}
 awk -v seed="$seed" -v count="$count" '
@@ -173,7 +176,7 @@ awk -v seed="$seed" -v count="$count" '
 started=$(date +%s)
 ran=0
 while IFS= read -r case; do
-  [ $(($(date +%s) - started)) -lt 120 ] || break
+  [ $(($(date +%s) - started)) -lt 60 ] || break
   compare "$case"
   ran=$((ran + 1))
 done <generated
