@@ -61,6 +61,9 @@ vesk 'RO ='
 vesk -f statements.vsk
 vesk -f - <statements.vsk
 vesk -f nofile.vsk
+vesk 'L = LINE()' <&-; echo "L=\$L"
+vesk 'K = GETKEY' <&-
+vesk -f <&-
 vesk -f statements.vsk -e
 vesk '$long'
 VESK_ENVSIZE=\$(( \$(env | wc -c) + 100 )); vesk "BIG = '$(printf %0150d 0)'"
