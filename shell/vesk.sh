@@ -36,7 +36,7 @@
 # the same names (which the shell expands while reading this file) cannot
 # change what the function does.
 
-\unalias vesk _vesk_locate _vesk_search >/dev/null 2>&1 || \:
+\unalias vesk _vesk_locate _vesk_search _vesk_attributes _vesk_refuse >/dev/null 2>&1 || \:
 
 # The program installed with this file, and the bash builtin and the zsh
 # module installed with it: `cmake --install` writes their paths here, so
@@ -109,22 +109,117 @@ _vesk_locate() {
   fi
 }
 
+# Sets _vesk_attr to what makes the shell evaluate a value assigned to the
+# variable $1, or assign it elsewhere: "i" for a number (bash's and zsh's
+# integers, zsh's floats), "n" for a name reference, else nothing.  sh,
+# dash and busybox ash have no such attributes.
+if \test -n "${ZSH_VERSION:-}"; then
+  \eval '_vesk_attributes() {
+    case ${(Pt)1} in
+      *nameref*) _vesk_attr=n ;;
+      integer* | float*) _vesk_attr=i ;;
+      *) _vesk_attr= ;;
+    esac
+  }'
+elif \test -n "${BASH_VERSION:-}"; then
+  # A name reference that is set answers -R; its attributes would be its
+  # target's.  A variable that is declared but not set (declare -n R,
+  # declare -i N) is asked with typeset -p.
+  \eval '_vesk_attributes() {
+    _vesk_attr=
+    if [[ -R $1 ]]; then
+      _vesk_attr=n
+    elif [[ -v $1 ]]; then
+      \eval "_vesk_attr=\${$1@a}"
+    elif \typeset -p -- "$1" >/dev/null 2>&1; then
+      _vesk_attr=$(\typeset -p -- "$1" 2>/dev/null)
+      _vesk_attr=${_vesk_attr#* -}
+      _vesk_attr=${_vesk_attr%% *}
+    fi
+    case $_vesk_attr in
+      *n*) _vesk_attr=n ;;
+      *i*) _vesk_attr=i ;;
+      *) _vesk_attr= ;;
+    esac
+  }'
+else
+  _vesk_attributes() { _vesk_attr=; }
+fi
+
+# Leaves out of _vesk_changes each command that the shell would not apply
+# as text, with a warning, and sets _vesk_rc to 255 then.  A number takes
+# only a plain decimal integer (an optional "-", up to 18 digits, no
+# leading 0), which the shell stores as it stands.
+_vesk_refuse() {
+  _vesk_rest=$_vesk_changes$_vesk_nl
+  _vesk_changes=
+  while \test -n "$_vesk_rest"; do
+    _vesk_line=${_vesk_rest%%"$_vesk_nl"*}
+    _vesk_rest=${_vesk_rest#*"$_vesk_nl"}
+    _vesk_name=
+    case $_vesk_line in
+      '\export '*=*)
+        _vesk_name=${_vesk_line#'\export '}
+        _vesk_name=${_vesk_name%%=*} ;;
+      '\unset -v '*)
+        _vesk_name=${_vesk_line#'\unset -v '} ;;
+    esac
+    _vesk_attr=
+    \test -z "$_vesk_name" || _vesk_attributes "$_vesk_name"
+    if \test "$_vesk_attr" = i; then
+      case $_vesk_line in
+        '\unset -v '*) _vesk_attr= ;;
+        *)
+          _vesk_entry=${_vesk_line#*=\'}
+          _vesk_entry=${_vesk_entry%\'}
+          _vesk_entry=${_vesk_entry#-}
+          case $_vesk_entry in
+            0 | [1-9] | [1-9]*[0-9])
+              case $_vesk_entry in
+                *[!0-9]*) ;;
+                *) \test "${#_vesk_entry}" -gt 18 || _vesk_attr= ;;
+              esac ;;
+          esac ;;
+      esac
+    fi
+    case $_vesk_attr in
+      i) \printf 'vesk: warning: "%s" is a numeric variable and the value is not a plain decimal integer: not applied\n' "$_vesk_name" >&2
+         _vesk_rc=255 ;;
+      n) \printf 'vesk: warning: "%s" is a name reference: not applied\n' "$_vesk_name" >&2
+         _vesk_rc=255 ;;
+      *) _vesk_changes=$_vesk_changes$_vesk_line$_vesk_nl ;;
+    esac
+  done
+}
+
 vesk() {
+  # Options of the caller's script that would change what the commands
+  # below mean last only until the function returns: zsh's emulation, and
+  # elsewhere `local -`.  -k would make the words NAME=value of `local`
+  # and `export` assignments to their environment; -a would export the
+  # function's own variables to the program.
   if \test -n "${ZSH_VERSION:-}"; then
     \emulate -L sh
+  else
+    \local -
+    case $- in *k*) \set +k ;; esac
+    \set +a
   fi
   \local _vesk_program='' _vesk_found='' _vesk_rest='' _vesk_entry='' \
-    _vesk_changes='' _vesk_rc=0 _vesk_nl=
+    _vesk_changes='' _vesk_rc=0 _vesk_nl='' _vesk_line='' _vesk_name='' \
+    _vesk_attr='' _vesk_in=''
   _vesk_locate || \return 127
   # Descriptor 9 goes to the capture; the program's standard output is the
   # caller's, passed through descriptor 8 (closed again for the program),
-  # unless the caller's is closed: then it stays closed.
+  # unless the caller's is closed: then it stays closed.  So does a closed
+  # standard input (bash gives the capture's pipe descriptor 0 then).
+  { { \:; } 7<&0; } 2>/dev/null || _vesk_in='<&-'
   if { { \:; } 8>&1; } 2>/dev/null; then
-    { _vesk_changes=$(VESK_ENVSIZE=${VESK_ENVSIZE:-} VESK_SHELL_FD=9 \
-        "$_vesk_program" "$@" 9>&1 1>&8 8>&-) || _vesk_rc=$?; } 8>&1
+    { _vesk_changes=$(\eval 'VESK_ENVSIZE=${VESK_ENVSIZE:-} VESK_SHELL_FD=9 \
+        "$_vesk_program" "$@" 9>&1 1>&8 8>&- '"$_vesk_in") || _vesk_rc=$?; } 8>&1
   else
-    _vesk_changes=$(VESK_ENVSIZE=${VESK_ENVSIZE:-} VESK_SHELL_FD=9 \
-        "$_vesk_program" "$@" 9>&1 1>&-) || _vesk_rc=$?
+    _vesk_changes=$(\eval 'VESK_ENVSIZE=${VESK_ENVSIZE:-} VESK_SHELL_FD=9 \
+        "$_vesk_program" "$@" 9>&1 1>&- '"$_vesk_in") || _vesk_rc=$?
   fi
   # Only the program's own commands, and only when they are complete: the
   # marker alone on the last line (the capture has lost the line feed after
@@ -133,7 +228,9 @@ vesk() {
   _vesk_nl='
 '
   case $_vesk_changes in
-    '# vesk: done' | *"$_vesk_nl# vesk: done") \eval "$_vesk_changes" ;;
+    '# vesk: done' | *"$_vesk_nl# vesk: done")
+      if \test -n "${BASH_VERSION:-}${ZSH_VERSION:-}"; then _vesk_refuse; fi
+      \eval "$_vesk_changes" ;;
   esac
   \return "$_vesk_rc"
 }

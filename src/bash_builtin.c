@@ -10,7 +10,9 @@
    shell/vesk.sh enables the builtin in bash where it is installed.
 
    This file speaks to bash through its C headers; the run itself is
-   src/platform/posix_embedded.cc. */
+   src/platform/posix_embedded.cc.  The run's changes are applied here,
+   after it has returned: bash may jump out of an assignment (longjmp to
+   its top level), which must find no frame of the run on its way. */
 #include <config.h>
 
 #include <dlfcn.h>
@@ -23,6 +25,8 @@
 #include "shell.h"
 #include "common.h"
 #include "execute_cmd.h"
+#include "bashjmp.h"
+#include "subst.h"
 
 #include "platform/embedded_run.h"
 
@@ -46,6 +50,25 @@ vesk_interrupted (void)
   if (terminating_signal)
     return 128 + terminating_signal;
   return interrupt_state || pending_traps[SIGINT] ? 130 : 0;
+}
+
+/* Why bash must not take a change: a variable whose values bash evaluates
+   as arithmetic (an array subscript in the value would run a command),
+   or a name reference (the value, or the removal, would go to the
+   variable it names, subscript included).  0 when it may. */
+static int
+vesk_refusal (const char *name, const char *value)
+{
+  SHELL_VAR *var;
+
+  var = find_variable_noref (name);
+  if (var == 0)
+    return 0;
+  if (nameref_p (var))
+    return VESK_NAME_REFERENCE;
+  if (value && integer_p (var) && !vesk_plain_integer (value))
+    return VESK_NUMERIC_VARIABLE;
+  return 0;
 }
 
 /* What `export NAME=value` and `unset -v NAME` would do, messages
@@ -80,12 +103,64 @@ vesk_apply (const char *name, const char *value)
         err_readonly (name);
       return;
     }
-  var = bind_variable (name, (char *) value, 0);
+  var = bind_variable (name, (char *) value, ASS_NOLONGJMP);
   if (var == 0)
     return;
   VSETATTR (var, att_exported);
   array_needs_making = 1;
   stupidly_hack_special_variables ((char *) name);
+}
+
+/* vesk_apply under a guard of its own, as bash's builtins that run code
+   keep theirs: a jump to bash's top level lands here.  Answers its code,
+   0 when there was none. */
+static int
+vesk_apply_guarded (const char *name, const char *value)
+{
+  procenv_t saved;
+  int code;
+
+  COPY_PROCENV (top_level, saved);
+  code = setjmp_nosigs (top_level);
+  if (code == 0)
+    vesk_apply (name, value);
+  COPY_PROCENV (saved, top_level);
+  return code;
+}
+
+/* Applies the changes of a run that came to its end, as the function's
+   commands would be applied: first the warnings of the changes refused,
+   then the others in order.  Answers the call's exit code. */
+static int
+vesk_apply_all (struct vesk_run *run, int status)
+{
+  int i, code, why;
+
+  for (i = 0; i < run->change_count; i++)
+    {
+      why = vesk_refusal (run->changes[i].name, run->changes[i].value);
+      if (why)
+        {
+          vesk_warn_refused (run->changes[i].name, why);
+          run->changes[i].name = 0;
+          status = VESK_REFUSED_CODE;
+        }
+    }
+  for (i = 0; i < run->change_count; i++)
+    {
+      if (run->changes[i].name == 0)
+        continue;
+      code = vesk_apply_guarded (run->changes[i].name, run->changes[i].value);
+      if (code)
+        {
+          /* The function's commands would end there too: bash goes on
+             with its jump, from a frame that holds nothing. */
+          vesk_run_release (run);
+          jump_to_top_level (code);
+        }
+    }
+  vesk_run_release (run);
+  return status;
 }
 
 int
@@ -132,11 +207,9 @@ vesk_builtin (WORD_LIST *list)
   run.environment = export_env;
   run.program_path = vesk_path;
   run.interrupted = vesk_interrupted;
-  run.apply = vesk_apply;
   status = vesk_run_embedded (&run);
-
   free (argv);
-  return status;
+  return vesk_apply_all (&run, status);
 }
 
 int

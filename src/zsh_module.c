@@ -15,7 +15,8 @@
    installed as vesk.so in a directory of its own.
 
    This file speaks to zsh through its C headers; the run itself is
-   src/platform/posix_embedded.cc. */
+   src/platform/posix_embedded.cc, and its changes are applied here after
+   it has returned. */
 #include <zsh/zsh.mdh>
 
 #include <dlfcn.h>
@@ -50,6 +51,27 @@ vesk_interrupted (void)
       if (trap_queue[i] == SIGINT)
         return 130;
     }
+  return 0;
+}
+
+/* Why zsh must not take a change: a parameter whose values zsh evaluates
+   as arithmetic (an integer or a float: a subscript in the value would
+   run a command), or a name reference.  0 when it may. */
+static int
+vesk_refusal (const char *name, const char *value)
+{
+  Param pm;
+
+  pm = (Param) paramtab->getnode2 (paramtab, (char *) name);
+  if (pm == 0 || (pm->node.flags & PM_UNSET))
+    return 0;
+#ifdef PM_NAMEREF
+  if (pm->node.flags & PM_NAMEREF)
+    return VESK_NAME_REFERENCE;
+#endif
+  if (value && (pm->node.flags & (PM_INTEGER | PM_EFLOAT | PM_FFLOAT))
+      && !vesk_plain_integer (value))
+    return VESK_NUMERIC_VARIABLE;
   return 0;
 }
 
@@ -99,6 +121,35 @@ vesk_apply (const char *name, const char *value)
     }
 }
 
+/* Applies the changes of a run that came to its end, as the function's
+   commands would be applied: first the warnings of the changes refused,
+   then the others in order.  Answers the call's exit code. */
+static int
+vesk_apply_all (struct vesk_run *run, int status)
+{
+  int i, why;
+
+  for (i = 0; i < run->change_count; i++)
+    {
+      why = vesk_refusal (run->changes[i].name, run->changes[i].value);
+      if (why)
+        {
+          vesk_warn_refused (run->changes[i].name, why);
+          run->changes[i].name = 0;
+          status = VESK_REFUSED_CODE;
+        }
+    }
+  for (i = 0; i < run->change_count; i++)
+    if (run->changes[i].name)
+      vesk_apply (run->changes[i].name, run->changes[i].value);
+  vesk_run_release (run);
+  /* A change refused ends the command line, with the status of a failed
+     export. */
+  if ((errflag & ERRFLAG_ERROR) && status == 0)
+    status = 1;
+  return status;
+}
+
 /**/
 static int
 bin_vesk (UNUSED (char *nam), char **args, UNUSED (Options ops),
@@ -145,12 +196,8 @@ bin_vesk (UNUSED (char *nam), char **args, UNUSED (Options ops),
   run.environment = environ;
   run.program_path = vesk_path;
   run.interrupted = vesk_interrupted;
-  run.apply = vesk_apply;
   status = vesk_run_embedded (&run);
-  /* A change refused ends the command line, with the status of a failed
-     export. */
-  if ((errflag & ERRFLAG_ERROR) && status == 0)
-    status = 1;
+  status = vesk_apply_all (&run, status);
 
   if (!queueing)
     unqueue_traps ();

@@ -140,6 +140,10 @@ bool AssignmentEnd::StoreAndPrint(std::string_view target, std::string_view valu
     s_.StatementFailed(SyntaxErrorMessage(name, value));
     return false;
   }
+  if (status == kSetBusy) {
+    s_.StatementFailed("Block busy");
+    return false;
+  }
   if (status == kSetNoRoom) {
     s_.StatementFailed("Out of environment space");
     if (!masterHintGiven_) masterHintGiven_ = HintAtMissingMaster(s_);

@@ -173,6 +173,16 @@ TEST_F(AssignmentTest, NoRoomLeavesEverythingAsItWas) {
   EXPECT_EQ(end.exitLevel, 2);
 }
 
+TEST_F(AssignmentTest, ABlockBusyPastTheWaitIsAWarningOfItsOwn) {
+  f.platform.SetMasterEnvironment("PATH=C:\\DOS\0X=1\0"s, 256);
+  std::string before = f.platform.MasterBytes();
+  f.platform.blockBusy = true;
+  Assign("X", "2");
+  EXPECT_EQ(f.platform.console, "VESK: Warning: Block busy!\n");
+  EXPECT_EQ(f.platform.MasterBytes(), before);
+  EXPECT_TRUE(s.failed);
+}
+
 TEST_F(AssignmentTest, NoMasterEnvironmentWarnsAndHintsOnce) {
   f.platform.processes.clear();
   Assign("X", "1");

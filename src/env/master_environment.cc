@@ -218,7 +218,8 @@ SetStatus UpdateMasterVariables(Platform& platform, std::initializer_list<std::s
   if (size == 0) return kSetNoRoom;
   CodePage cp = platform.SystemCodePage();
   if (SplitAssignment(*texts.begin(), cp).name.empty()) return kSetSyntaxError;
-  if (!platform.BeginBlockUpdate(segment)) return kSetNoRoom;
+  if (!platform.BeginBlockUpdate(segment))
+    return platform.BlockBusy(segment) ? kSetBusy : kSetNoRoom;
   // Read inside the bracket: another run may have changed the block since.
   std::string block;
   if (!platform.ReadBlock(segment, &block)) {

@@ -21,6 +21,9 @@ enum SetStatus : int {
   kSetDone = 0,
   kSetSyntaxError = 1,  // not a valid "NAME=value"
   kSetNoRoom = 2,       // no room, or no master environment found
+  // A host's addition: the block stayed locked by other runs for longer
+  // than a run waits (a block file shared between processes).
+  kSetBusy = 3,
 };
 
 // PSP segment of the primary command interpreter (the first process up the

@@ -10,14 +10,23 @@
 // holding the lock of a file that is no longer the block: after locking it
 // compares the inode under the name with the one it locked and starts
 // again when they differ.  The writer locks the new file before renaming
-// it into place and keeps that lock, so nobody slips in between.
+// it into place and keeps that lock, so nobody slips in between.  A run
+// waits as long as other runs keep the block locked or keep replacing it,
+// up to a generous limit on the whole wait: however many writers meet, one
+// of them never gives up while the others make progress.  The wait asks
+// for the lock again and again with short pauses, so that it can end at
+// that limit (a blocking flock() could only be cut short by a signal).
 #include "platform/block_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -26,10 +35,6 @@
 namespace vesk {
 
 namespace {
-
-// A run that finds the block replaced after each of this many waits has
-// met something other than concurrent runs of its own kind.
-constexpr int kMaxLockAttempts = 1000;
 
 int OpenNoFollow(const std::string& path) {
   // O_NONBLOCK keeps a FIFO put in the block's place from hanging the run.
@@ -78,7 +83,9 @@ std::string DirectoryOf(const std::string& path) {
 // run killed while writing leaves its file under the one name that the
 // next writer of the unchanged block uses again: that writer finds it and
 // removes it, with no search, so leftovers never pile up and no file under
-// any other name is ever removed.
+// any other name is ever removed.  Someone who may write the directory can
+// put a file of theirs under the name (the inode number is no secret):
+// CreateTemporary then takes a name with a random suffix.
 std::string TemporaryName(const std::string& path, ino_t inode) {
   size_t slash = path.rfind('/');
   std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -94,17 +101,48 @@ bool IsLeftover(const struct stat& st, off_t blockSize) {
          st.st_size <= blockSize;
 }
 
-// Creates the temporary file, first removing a leftover under its name.
-// -1 when the name is taken by anything else, which is left alone.
-int CreateTemporary(const std::string& path, off_t blockSize) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-  int fd = ::open(path.c_str(), kFlags, 0600);
+// Read and write: the new block stays open, as the locked block, for the
+// reads and writes that follow under the same lock.
+constexpr int kTemporaryFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+
+// A suffix that nobody can guess: 16 hexadecimal digits.
+std::string RandomSuffix() {
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    bits ^= static_cast<uint64_t>(ts.tv_nsec) * 0x9E3779B97F4A7C15ull ^
+            static_cast<uint64_t>(ts.tv_sec) ^ (static_cast<uint64_t>(::getpid()) << 32);
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (char& c : text) {
+    c = kHex[bits & 15];
+    bits >>= 4;
+  }
+  return text;
+}
+
+// Creates the temporary file `*path`, first removing a leftover under its
+// name.  When anything else holds the name, it is left alone (never
+// removed, never followed) and the file gets a fresh name with a random
+// suffix, `*path` then naming it; -1 when that fails too.
+int CreateTemporary(std::string* path, off_t blockSize) {
+  int fd = ::open(path->c_str(), kTemporaryFlags, 0600);
   if (fd >= 0 || errno != EEXIST) return fd;
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !IsLeftover(st, blockSize) ||
-      ::unlink(path.c_str()) != 0)
-    return -1;
-  return ::open(path.c_str(), kFlags, 0600);
+  if (::lstat(path->c_str(), &st) == 0 && IsLeftover(st, blockSize) &&
+      ::unlink(path->c_str()) == 0) {
+    fd = ::open(path->c_str(), kTemporaryFlags, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  std::string taken = *path;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    *path = taken + "-" + RandomSuffix();
+    fd = ::open(path->c_str(), kTemporaryFlags, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 bool SameFile(const struct stat& a, dev_t device, ino_t inode) {
@@ -132,9 +170,21 @@ bool LockExclusive(int fd, int extraFlags) {
   }
 }
 
+long long NowMs() {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void Pause(long microseconds) {
+  struct timespec ts = {0, microseconds * 1000};
+  if (::nanosleep(&ts, nullptr) != 0 && errno == EINTR) AfterInterrupt();
+}
+
 }  // namespace
 
-BlockFile::BlockFile(std::string path) : path_(std::move(path)) {}
+BlockFile::BlockFile(std::string path, int busyLimitMs)
+    : path_(std::move(path)), busyLimitMs_(busyLimitMs) {}
 
 BlockFile::~BlockFile() { Unlock(); }
 
@@ -175,19 +225,39 @@ bool BlockFile::Read(std::string* bytes) {
 }
 
 bool BlockFile::Lock() {
+  busy_ = false;
   if (lockedFd_ >= 0) return true;
-  for (int attempt = 0; attempt < kMaxLockAttempts; ++attempt) {
+  long long deadline = NowMs() + busyLimitMs_;
+  long pause = 50;  // microseconds, doubled up to 10 ms while the wait lasts
+  for (;;) {
     struct stat st;
     int fd = OpenChecked(&st);
     if (fd < 0) return false;
-    if (!LockExclusive(fd, 0)) {
-      ::close(fd);
-      return false;
+    // Waits for the lock of this file until it is ours or the file is no
+    // longer the block.
+    struct stat now;
+    bool locked = false;
+    for (;;) {
+      if (LockExclusive(fd, LOCK_NB)) {
+        locked = true;
+        break;
+      }
+      if (errno != EWOULDBLOCK) {
+        ::close(fd);
+        return false;
+      }
+      if (NowMs() >= deadline) {
+        ::close(fd);
+        busy_ = true;
+        return false;
+      }
+      if (::lstat(path_.c_str(), &now) != 0 || !SameFile(now, st.st_dev, st.st_ino)) break;
+      Pause(pause);
+      pause = std::min(pause * 2, 10000L);
     }
     // While we waited, another run may have renamed a new block over this
     // one, or someone may have put something else under the name.
-    struct stat now;
-    if (::lstat(path_.c_str(), &now) == 0 && SameFile(now, st.st_dev, st.st_ino)) {
+    if (locked && ::lstat(path_.c_str(), &now) == 0 && SameFile(now, st.st_dev, st.st_ino)) {
       if (::fstat(fd, &st) != 0 || !IsBlock(st)) {
         ::close(fd);
         return false;
@@ -200,7 +270,6 @@ bool BlockFile::Lock() {
     ::close(fd);
     if (::lstat(path_.c_str(), &now) != 0 || S_ISLNK(now.st_mode)) return false;
   }
-  return false;
 }
 
 void BlockFile::Unlock() {
@@ -233,7 +302,7 @@ bool BlockFile::WriteLocked(std::string_view bytes) {
       !WriteBitSet(dst))
     return false;
   std::string temporary = directory + "/" + TemporaryName(path_, lockedInode_);
-  int fd = CreateTemporary(temporary, st.st_size);
+  int fd = CreateTemporary(&temporary, st.st_size);
   if (fd < 0) return false;
   // A write beyond the file size limit (ulimit -f) raises SIGXFSZ, which
   // would end the run without a word; ignored, it fails the write like a

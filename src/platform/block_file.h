@@ -23,7 +23,11 @@ namespace vesk {
 
 class BlockFile {
  public:
-  explicit BlockFile(std::string path);
+  // How long a run waits for the lock of a block that other runs hold or
+  // keep replacing, in milliseconds, before it gives up: "Block busy".
+  static constexpr int kBusyLimitMs = 60000;
+
+  explicit BlockFile(std::string path, int busyLimitMs = kBusyLimitMs);
   ~BlockFile();
   BlockFile(const BlockFile&) = delete;
   BlockFile& operator=(const BlockFile&) = delete;
@@ -39,9 +43,13 @@ class BlockFile {
   // False when the file is no block or cannot be read completely.
   bool Read(std::string* bytes);
 
-  // Takes the exclusive lock for a read-modify-write.  Waits for other runs;
-  // false when the file is no block.  Locking twice is harmless.
+  // Takes the exclusive lock for a read-modify-write.  Waits for other runs
+  // as long as they keep the block locked or keep replacing it, up to the
+  // busy limit; false when the file is no block, or when the limit passed
+  // (then Busy answers true).  Locking twice is harmless.
   bool Lock();
+  // Whether the last Lock (or Write's own lock) gave up at the busy limit.
+  bool Busy() const { return busy_; }
   void Unlock();
 
   // Replaces the start of the block with `bytes`, keeping the rest, by
@@ -52,7 +60,9 @@ class BlockFile {
   // back, the file size limit) leaves the block as it was.  Takes the lock
   // for itself when the caller holds none.  The temporary file has a name
   // of its own for each block file; a file left under that name by a run
-  // killed while writing is removed, and nothing else ever is.
+  // killed while writing is removed, and nothing else ever is.  When
+  // anything else has that name (someone who may write the directory put
+  // it there), the write takes a fresh unpredictable name instead.
   bool Write(std::string_view bytes);
 
  private:
@@ -61,6 +71,8 @@ class BlockFile {
   bool WriteLocked(std::string_view bytes);
 
   std::string path_;
+  int busyLimitMs_;
+  bool busy_ = false;
   int lockedFd_ = -1;  // the open block while the lock is held
   dev_t lockedDevice_ = 0;
   ino_t lockedInode_ = 0;

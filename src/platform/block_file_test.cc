@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,7 @@ class BlockFileTest : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_))
       if (e.path().filename() != keep) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
     return names;
   }
 
@@ -227,6 +229,108 @@ TEST_F(BlockFileTest, ARunWaitingForTheLockSeesTheBlockThatReplacedTheOneItWaite
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(Contents(path), "PC......");  // built on our change, not the old block
   for (int fd : {go[0], go[1], ready[0], ready[1]}) ::close(fd);
+}
+
+// Writers of one block that keep replacing it never make a waiting writer
+// give up: it waits on each new file in turn and then makes its change.
+TEST_F(BlockFileTest, AWriterWaitsAsLongAsOthersKeepReplacingTheBlock) {
+  std::string path = Make("block", std::string(8, '.'));
+  int go[2], ready[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char c;
+    if (::read(go[0], &c, 1) != 1) ::_exit(2);
+    BlockFile waiter(path);
+    if (::write(ready[1], "x", 1) != 1) ::_exit(2);
+    std::string bytes;
+    bool ok = waiter.Lock() && waiter.Read(&bytes) &&
+              waiter.Write(bytes.substr(0, 1) + "C");
+    ::_exit(ok ? 0 : 1);
+  }
+  BlockFile holder(path);
+  ASSERT_TRUE(holder.Lock());
+  ASSERT_EQ(::write(go[1], "x", 1), 1);
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::usleep(100 * 1000);
+  for (int i = 0; i < 5000; ++i) ASSERT_TRUE(holder.Write(i % 2 ? "P" : "Q"));
+  holder.Unlock();
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Contents(path), "PC......");
+  for (int fd : {go[0], go[1], ready[0], ready[1]}) ::close(fd);
+}
+
+// A block that another run holds longer than the limit is busy: the lock
+// fails with that reason, not as if there were no block.
+TEST_F(BlockFileTest, ABlockHeldPastTheLimitIsBusy) {
+  std::string path = Make("block", std::string(8, '.'));
+  BlockFile holder(path);
+  ASSERT_TRUE(holder.Lock());
+  BlockFile waiter(path, 200);
+  EXPECT_FALSE(waiter.Lock());
+  EXPECT_TRUE(waiter.Busy());
+  EXPECT_FALSE(waiter.Write("W"));
+  EXPECT_TRUE(waiter.Busy());
+  holder.Unlock();
+  EXPECT_TRUE(waiter.Write("W"));
+  EXPECT_FALSE(waiter.Busy());
+  EXPECT_EQ(Contents(path), "W.......");
+  BlockFile missing(PathOf("missing"), 200);
+  EXPECT_FALSE(missing.Lock());
+  EXPECT_FALSE(missing.Busy());
+}
+
+// Anyone who may write the directory can put something under the name of
+// the temporary file (the inode number is no secret): the write then uses
+// another name, and the other file is neither removed nor followed.
+TEST_F(BlockFileTest, ATemporaryNameTakenByAnotherFileIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& taken)> take;
+  };
+  std::vector<Case> cases = {
+      {"a file of another user",
+       [](const std::string& taken) {
+         std::ofstream(taken) << "theirs";
+         ASSERT_EQ(::chown(taken.c_str(), ::geteuid() + 1, ::getegid()), 0);
+       }},
+      {"a link to a file",
+       [this](const std::string& taken) {
+         std::ofstream(PathOf("target")) << "theirs";
+         fs::create_symlink(PathOf("target"), taken);
+       }},
+      {"a file with a second name",
+       [this](const std::string& taken) {
+         std::ofstream(PathOf("target")) << "theirs";
+         fs::create_hard_link(PathOf("target"), taken);
+       }},
+      {"a directory", [](const std::string& taken) { fs::create_directory(taken); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::string path = Make("block", std::string(8, '.'));
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    std::string taken = PathOf(".block.vesk-" + std::to_string(st.st_ino));
+    c.take(taken);
+    std::vector<std::string> before = Others("block");
+    BlockFile file(path);
+    EXPECT_TRUE(file.Write("A=1"));
+    EXPECT_EQ(Contents(path), std::string("A=1", 3) + std::string(5, '.'));
+    EXPECT_EQ(Others("block"), before);
+    if (!fs::is_directory(taken)) {
+      EXPECT_EQ(Contents(taken), "theirs");
+    }
+    EXPECT_TRUE(fs::is_symlink(taken) || !fs::exists(PathOf("target")) ||
+                Contents(PathOf("target")) == "theirs");
+  }
 }
 
 }  // namespace

@@ -1,21 +1,32 @@
 /* A run of VESK inside another program's process, with no process of its
-   own: the bash builtin (src/bash_builtin.c) makes one per use of `vesk`.
-   Plain C, so that code written against another program's C headers can
-   call it.
+   own: the bash builtin (src/bash_builtin.c) and the zsh module
+   (src/zsh_module.c) make one per use of `vesk`.  Plain C, so that code
+   written against another program's C headers can call it.
 
    A run inside the caller changes nothing in the process that outlives
    it: the terminal, the signal actions and the descriptors are as before,
    and every end of the run (the statements' end, an error, a help screen,
-   the quit key, an interrupt) returns here with its exit code.  The master
-   environment is the caller's exported variables, held in memory, as under
-   the shell integration; the changes of a run that came to its end go back
-   through `apply`. */
+   the quit key, an interrupt, a reader of its output that has gone)
+   returns here with its exit code.  The master environment is the
+   caller's exported variables, held in memory, as under the shell
+   integration.
+
+   The changes of a run that came to its end come back as plain C data,
+   which the caller applies after vesk_run_embedded has returned: by then
+   the run has ended and released everything it held, so a shell that
+   jumps out of an assignment of its own (bash's longjmp on an error) can
+   jump over no frame of the run. */
 #ifndef VESK_PLATFORM_EMBEDDED_RUN_H_
 #define VESK_PLATFORM_EMBEDDED_RUN_H_
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+struct vesk_change {
+  const char *name;
+  const char *value;
+};
 
 struct vesk_run {
   int argc;
@@ -29,14 +40,35 @@ struct vesk_run {
      that ends the run at once (no changes are applied then), or 0 to go
      on. */
   int (*interrupted)(void);
-  /* Applies one change of a completed run: `value` is null for a
-     variable removed.  Only valid shell names come here; others are
-     skipped with a warning, as by the shell integration. */
-  void (*apply)(const char *name, const char *value);
+  /* Filled by the run: the changes of a run that came to its end, in
+     order, for the caller to apply (`value` null for a variable removed).
+     Only valid shell names come here; others were skipped with a warning,
+     as by the shell integration.  Released with vesk_run_release. */
+  struct vesk_change *changes;
+  int change_count;
 };
 
 /* Runs the statements as the program would; answers the exit code. */
-int vesk_run_embedded(const struct vesk_run *run);
+int vesk_run_embedded(struct vesk_run *run);
+
+/* Frees the changes of a run (harmless when there are none). */
+void vesk_run_release(struct vesk_run *run);
+
+/* A value is stored only as text.  A shell variable under which the shell
+   evaluates what is assigned (bash's and zsh's integers, zsh's floats) or
+   assigns elsewhere (a name reference) takes no change: the caller refuses
+   it with a warning, and the call ends with VESK_REFUSED_CODE.  Only a
+   plain decimal integer, which the shell stores as it stands, goes into a
+   numeric variable. */
+enum vesk_refusal { VESK_NUMERIC_VARIABLE = 1, VESK_NAME_REFERENCE = 2 };
+#define VESK_REFUSED_CODE 255
+
+/* Whether `value` is a plain decimal integer: an optional "-", then 1 to
+   18 digits without a leading 0 ("0" itself is one). */
+int vesk_plain_integer(const char *value);
+
+/* Writes the warning for a change of `name` refused for `why`. */
+void vesk_warn_refused(const char *name, enum vesk_refusal why);
 
 #ifdef __cplusplus
 }

@@ -52,7 +52,7 @@ bool FakePlatform::ReadBlock(uint16_t segment, std::string* bytes) {
 }
 
 bool FakePlatform::BeginBlockUpdate(uint16_t segment) {
-  if (blocks.find(segment) == blocks.end()) return false;
+  if (blockBusy || blocks.find(segment) == blocks.end()) return false;
   ++openLocks;
   return true;
 }

@@ -53,6 +53,7 @@ class FakePlatform : public Platform {
   std::map<uint16_t, Process> processes;  // by PSP segment
   std::map<uint16_t, Block> blocks;       // by block segment
   bool failBlockWrites = false;           // WriteBlock answers false
+  bool blockBusy = false;                 // the lock gives up: others hold it
   // Text files by exact name: statement files by host name, "" standard
   // input.  OpenTextFile looks here too when no file of the drive tree
   // matches the DOS path.
@@ -110,6 +111,7 @@ class FakePlatform : public Platform {
   bool BlockAt(uint16_t segment, MemoryBlock* block) override;
   bool ReadBlock(uint16_t segment, std::string* bytes) override;
   bool BeginBlockUpdate(uint16_t segment) override;
+  bool BlockBusy(uint16_t) override { return blockBusy; }
   bool WriteBlock(uint16_t segment, std::string_view bytes) override;
   void EndBlockUpdate(uint16_t segment) override;
   DosVersion Version() override { return version; }

@@ -149,8 +149,11 @@ class Platform {
   virtual bool ReadBlock(uint16_t segment, std::string* bytes) = 0;
   // An update of the block at `segment` is bracketed by Begin/End: between
   // them no other run changes the block, so a read-modify-write is atomic.
-  // BeginBlockUpdate answers false when the block cannot be locked.
+  // BeginBlockUpdate answers false when the block cannot be locked;
+  // BlockBusy then tells whether that was because other runs held it for
+  // longer than a run waits.
   virtual bool BeginBlockUpdate(uint16_t segment) = 0;
+  virtual bool BlockBusy(uint16_t) { return false; }
   // Replaces the block's contents: `bytes` go to its start, the rest of the
   // block keeps its old bytes.  All or nothing: false leaves the block
   // exactly as it was.

@@ -1,5 +1,6 @@
 #include "platform/posix_io.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,10 +10,13 @@ namespace vesk {
 namespace {
 
 int (*gInterruptCheck)() = nullptr;
+bool gBrokenPipeEnds = false;
 
 }  // namespace
 
 void SetInterruptCheck(int (*check)()) { gInterruptCheck = check; }
+
+void SetBrokenPipeEnds(bool ends) { gBrokenPipeEnds = ends; }
 
 void AfterInterrupt() {
   if (gInterruptCheck == nullptr) return;
@@ -27,6 +31,7 @@ bool WriteAll(int fd, std::string_view bytes) {
         AfterInterrupt();
         continue;
       }
+      if (errno == EPIPE && gBrokenPipeEnds) throw RunEnded{128 + SIGPIPE, false};
       return false;
     }
     bytes.remove_prefix(static_cast<size_t>(n));

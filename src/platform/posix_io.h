@@ -26,6 +26,11 @@ void AfterInterrupt();
 // 0 to go on.  Null, the program's own case, always goes on.
 void SetInterruptCheck(int (*check)());
 
+// Whether a write that finds its reader gone (EPIPE) ends the run with the
+// code of SIGPIPE (RunEnded), as the signal ends the program: set for a
+// run inside another program's process, which ignores the signal meanwhile.
+void SetBrokenPipeEnds(bool ends);
+
 // Writes all of the bytes, retrying after interruptions and short writes.
 // False when the descriptor reports an error.
 bool WriteAll(int fd, std::string_view bytes);

@@ -92,6 +92,10 @@ bool PosixPlatform::WriteBlock(uint16_t segment, std::string_view bytes) {
   return Master().Write(bytes);
 }
 
+bool PosixPlatform::BlockBusy(uint16_t segment) {
+  return segment == kEnvironmentSegment && !settings_.shellMode && Master().Busy();
+}
+
 void PosixPlatform::EndBlockUpdate(uint16_t segment) {
   if (segment == kEnvironmentSegment && !settings_.shellMode)
     Master().Unlock();

@@ -92,6 +92,7 @@ class PosixPlatform : public Platform {
   bool BlockAt(uint16_t segment, MemoryBlock* block) override;
   bool ReadBlock(uint16_t segment, std::string* bytes) override;
   bool BeginBlockUpdate(uint16_t segment) override;
+  bool BlockBusy(uint16_t segment) override;
   bool WriteBlock(uint16_t segment, std::string_view bytes) override;
   void EndBlockUpdate(uint16_t segment) override;
   DosVersion Version() override { return settings_.version; }

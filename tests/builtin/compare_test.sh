@@ -29,6 +29,7 @@ mkdir bin
 printf '#!/bin/sh\necho "the ls of the new PATH"\n' >bin/ls
 chmod +x bin/ls
 long=$(printf 'L = %0300d' 0)
+printf 'a[$(touch pwned)]\n' >subscript.txt
 
 # One case a line: code that calls vesk, for bash and zsh alike.
 cat >cases <<CASES
@@ -60,6 +61,9 @@ vesk 'RO ='
 vesk -f statements.vsk
 vesk -f - <statements.vsk
 vesk -f nofile.vsk
+vesk 'L = LINE()' <&-; echo "L=\$L"
+vesk 'K = GETKEY' <&-
+vesk -f <&-
 vesk -f statements.vsk -e
 vesk '$long'
 VESK_ENVSIZE=\$(( \$(env | wc -c) + 100 )); vesk "BIG = '$(printf %0150d 0)'"
@@ -71,6 +75,8 @@ typeset -i I=5; vesk "I = 'abc'"; vesk 'J = 7'; echo "I=\$I J=\$J"
 A=(1 2); vesk 'A = 5' 'AFTER = 1'; echo "\${A[*]}"
 vesk 'HIGH = CHR(131) + CHR(150) + CHR(200)'; echo "\${#HIGH}"
 vesk -f statements.vsk 'RO = 3' 'AFTER = 1'
+printf 'RO = 2\nA.B = 1\nC = 3\n' >order.vsk; vesk -f order.vsk
+typeset -i I=5; vesk "I = LINE(1, 'subscript.txt')"; echo "I=\$I"; ls pwned
 W=7 vesk 'V = W'; echo "W=\${W-unset}"
 vesk 'SECONDS = 5'; echo "\$SECONDS"
 CASES
@@ -101,19 +107,85 @@ run() {
       "$1.err" >"$1.err.plain"
 }
 
-while IFS= read -r case; do
-  run function "$case"
-  run builtin "$case"
+# compare CASE: the case through the function and through the module.
+compare() {
+  run function "$1"
+  run builtin "$1"
   for part in out err.plain rc env; do
     # An error that ended the function's zsh skipped its exit trap.
     [ "$part" = env ] && [ ! -f function.env ] && continue
     if ! cmp -s "function.$part" "builtin.$part"; then
-      echo "FAIL: $case: $part differs (function, then builtin):"
+      echo "FAIL: $1: $part differs (function, then builtin):"
       diff "function.$part" "builtin.$part" | head -10
       failures=$((failures + 1))
     fi
   done
+}
+
+while IFS= read -r case; do
+  compare "$case"
 done <cases
+
+# Generated cases: a few hundred calls made of random statements, options,
+# targets (an integer variable, a name that is no shell name, a read-only
+# one among them) and values (texts with quotes, "$(...)", subscripts,
+# numbers), from a seed that a failure names; VESK_COMPARE_SEED repeats a
+# run, VESK_COMPARE_CASES sets the number.  The cases stop after a
+# minute, so a slow machine runs fewer.
+seed=${VESK_COMPARE_SEED:-$(date +%s)}
+count=${VESK_COMPARE_CASES:-300}
+awk -v seed="$seed" -v count="$count" '
+  # A text in the double quotes of the shell, as it stands.
+  function dq(t) {
+    gsub(/[\\$`"]/, "\\\\&", t)
+    return "\"" t "\""
+  }
+  function pick(list,   n, a) { n = split(list, a, "|"); return a[int(rand() * n) + 1] }
+  function text(   t) {
+    t = pick("abc|a b|it\047\047s|$(touch pwned)|a[$(touch pwned)]|1e300|D:\\|?|-7|007|12|0|=x|`id`|%PATH%")
+    return "\047" t "\047"
+  }
+  function atom() {
+    return pick(int(rand() * 2000) - 1000 "|" text() "|A|I|N|OLD|PI|LEN(" text() ")|UPPER(" text() ")|CHR(" int(rand() * 255) + 1 ")|MID(" text() ", 2, 1)|POS(\047b\047, " text() ")|INT(" int(rand() * 100) " / 7)|SQRT(" int(rand() * 100) ")|ROUND(PI, 2)|MAX(3, A)|STRING|((")
+  }
+  function expr(   e, i, n) {
+    e = atom(); n = int(rand() * 3)
+    for (i = 0; i < n; i++) e = e " " pick("+|-|*|/|gt|eq|and|or") " " atom()
+    return e
+  }
+  function statement() {
+    if (rand() < 0.1) return pick("A|B|I|N|RO|OLD") " ="
+    return pick("A|B|C|I|I|N|N|x|A.B|RO|OLD|PATH2") " " pick("=|:=") " " expr()
+  }
+  function call(   c, n, i) {
+    c = "vesk" pick("| -p| -e| -n -p| -r| -e -p|")
+    if (rand() < 0.3) {
+      n = int(rand() * 3) + 2
+      c = "printf \047%s\\n\047"
+      for (i = 0; i < n; i++) c = c " " dq(statement())
+      return c " >gen.vsk; vesk" pick("| -p| -e") " -f gen.vsk"
+    }
+    return c " " dq(statement())
+  }
+  BEGIN {
+    srand(seed)
+    for (k = 0; k < count; k++) {
+      line = "typeset -i I=5; N=3"
+      n = int(rand() * 3) + 1
+      for (j = 0; j < n; j++) line = line "; " call() "; echo \"rc=$? A=${A-} I=${I-} N=${N-}\""
+      print line
+    }
+  }' >generated
+started=$(date +%s)
+ran=0
+while IFS= read -r case; do
+  [ $(($(date +%s) - started)) -lt 60 ] || break
+  compare "$case"
+  ran=$((ran + 1))
+done <generated
+echo "$ran generated cases from seed $seed"
+[ "$failures" -eq 0 ] || echo "(repeat with VESK_COMPARE_SEED=$seed)"
+[ ! -e pwned ] || { echo "FAIL: a value ran as code"; failures=$((failures + 1)); }
 
 # The table must have run for real: a few results by themselves.
 run builtin "vesk 'X := 2*PI gt 6'; echo \"\$X\""

@@ -1,7 +1,7 @@
 # A long loop of calls of the bash builtin or the zsh module in one shell:
 # after a warm-up of 100,000 calls (assignments, printed results, exit
 # codes, syntax errors, help screens, statement files, keys from standard
-# input), 100,000 more must leave the shell's memory (RSS) and its open
+# input, values refused for an integer variable), 100,000 more must leave the shell's memory (RSS) and its open
 # descriptors where they were.  (The warm-up is as long as the round
 # measured: zsh keeps texts of a function's commands on a heap of its own
 # until the function returns, which then holds room for as many calls.)
@@ -23,12 +23,14 @@ esac
 
 result=$(cd "$work" && MODULE="$module" LOAD="$load" $shell_cmd -c '
   eval "$LOAD" || exit 99
+  typeset -i I=1
+  export I
   rss() { awk "/^VmRSS:/ { print \$2 }" /proc/$$/status; }
   fds() { ls /proc/$$/fd | wc -l; }
   calls() {
     i=0
     while [ "$i" -lt "$1" ]; do
-      case $((i % 8)) in
+      case $((i % 9)) in
         0) vesk "X = $i + 1" ;;
         1) vesk -p "Y = X * 2" >/dev/null ;;
         2) vesk -e "N = $i % 7" || : ;;
@@ -37,6 +39,7 @@ result=$(cd "$work" && MODULE="$module" LOAD="$load" $shell_cmd -c '
         5) vesk -f statements.vsk ;;
         6) vesk "K = GETKEY" <key ;;
         7) vesk "GONE =" ;;
+        8) vesk "I = $(( i % 3 ))e300" 2>/dev/null || : ;;
       esac
       i=$((i + 1))
     done
@@ -45,7 +48,8 @@ result=$(cd "$work" && MODULE="$module" LOAD="$load" $shell_cmd -c '
   r1=$(rss) f1=$(fds)
   calls 100000
   r2=$(rss) f2=$(fds)
-  [ "$X" = 99993 ] && [ "$K" = y ] || { echo "calls gave X=$X K=$K"; exit 1; }
+  [ "$X" = 100000 ] && [ "$K" = y ] && [ "$I" = 1 ] ||
+    { echo "calls gave X=$X K=$K I=$I"; exit 1; }
   echo "$r1 $r2 $f1 $f2"
 ')
 set -- $result

@@ -248,7 +248,7 @@ TEST_F(MasterEnvTest, AWriteRemovesTheTemporaryFileOfAKilledRunAndNothingElse) {
 
   // Under the temporary name, anything but such a leftover (a file with a
   // second name, one larger than the block, a directory, a link) is left
-  // alone, and the write is refused.
+  // alone, and the write goes through a name of its own.
   const std::string keep = dir_.path() + "/keep";
   struct Case {
     const char* what;
@@ -266,10 +266,15 @@ TEST_F(MasterEnvTest, AWriteRemovesTheTemporaryFileOfAKilledRunAndNothingElse) {
     Block("A=1\0"s, 64);
     std::string taken = dir_.path() + "/" + temporaryOf("master.env");
     c.make(taken);
+    std::vector<std::string> before = Leftovers();
+    std::sort(before.begin(), before.end());
     RunResult r = Run({"X = 1"});
-    EXPECT_EQ(r.err, kOutOfSpace);
-    EXPECT_EQ(Used(), "A=1\0\0"s);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Used(), "A=1\0X=1\0\0"s);
     EXPECT_TRUE(fs::exists(fs::symlink_status(taken)));
+    std::vector<std::string> after = Leftovers();
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
     EXPECT_EQ(dir_.Read("keep"), "precious");
     fs::remove_all(taken);
   }
