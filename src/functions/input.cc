@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/session.h"
 #include "functions/function_table.h"
@@ -23,6 +24,9 @@ namespace {
 // knows; cutting them to 8 bits instead would turn a length of 256 into an
 // empty field that GETNUM could never leave.
 constexpr int32_t kLargestPosition = 255;
+
+// The terminal's bell, for a GETNUM text that is no number.
+constexpr std::string_view kBell = "\a";
 
 // Whether texts are UTF-8.  The run's code page decides once the session
 // carries one (CodePage::kUtf8, the second of its values); until then texts
@@ -94,6 +98,8 @@ std::string GetField(Session& s, bool number) {
     if (outcome == EditOutcome::kInterrupted) continue;
     StoredReal ignored;
     if (!number || ReadReal(text, &ignored)) break;
+    // Enter did not end the field: the bell says why nothing happened.
+    platform.DrawText(kBell);
   }
   platform.EndKeyInput();
   return text;

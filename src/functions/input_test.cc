@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "functions/test_support.h"
@@ -96,11 +97,18 @@ TEST_F(InputFunctions, EscAndCtrlCDoNotEndGetStr) {
 TEST_F(InputFunctions, GetNumAsksUntilTheTextIsANumber) {
   // "1abc" is not a number, nor is the empty text; " 12.50" is, and comes
   // back as typed.
+  // Each refused Enter rings the bell, and nothing else does.
   Keys("abc\r\x19\r 12.50\r");
   EXPECT_EQ(Call(s, "GETNUM", {"8", "1"}), " 12.50");
   EXPECT_TRUE(platform.keys.empty());
+  EXPECT_EQ(std::count(platform.drawn.begin(), platform.drawn.end(), '\a'), 2);
+  EXPECT_EQ(platform.ScreenLine(1), " 12.50\xFA\xFA");  // the bell shows nothing
+  platform.drawn.clear();
   Keys("\x19" "1e3\r");
   EXPECT_EQ(Call(s, "GETNUMBER", {"8", "0"}), "1e3");
+  Keys("ab\r");
+  EXPECT_EQ(Call(s, "GETSTR", {"8"}), "ab");
+  EXPECT_EQ(platform.drawn.find('\a'), std::string::npos);
   EXPECT_EQ(Call(s, "GETNUM", {"5", ""}), "?");  // the default must be a number
 }
 

@@ -145,6 +145,7 @@ void FakePlatform::Put(std::string_view text) {
     if (c == '\r') { cursorColumn_ = 1; continue; }
     if (c == '\n') { ++cursorRow_; cursorColumn_ = 1; continue; }
     if (c == '\b') { if (cursorColumn_ > 1) --cursorColumn_; continue; }
+    if (c == '\a') continue;  // the bell: nothing shows
     size_t length = 1;
     if (screenUtf8 && (static_cast<unsigned char>(c) & 0xC0) == 0xC0) {
       while (i + length < text.size() &&

@@ -242,8 +242,9 @@ class Platform {
   virtual bool GetCursor(int* row, int* column) = 0;
   // Places the cursor; row 0 is the current line.  Nothing without a screen.
   virtual void SetCursor(int row, int column) = 0;
-  // Writes characters at the cursor, which moves right with them.  Nothing
-  // at all without a screen (unlike WriteScreen, which falls back).
+  // Writes characters at the cursor, which moves right with them; code 7
+  // rings the bell and leaves the cursor.  Nothing at all without a screen
+  // (unlike WriteScreen, which falls back).
   virtual void DrawText(std::string_view text) = 0;
   // Rows and columns of the screen; false when there is none.
   virtual bool ScreenSize(int* rows, int* columns) = 0;

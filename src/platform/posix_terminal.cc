@@ -157,24 +157,72 @@ void RemoveHandlers() {
   }
 }
 
-// The quit key: the run ends at once, as that key ends other programs.
-// Inside another program's process the run ends with the code of a quit,
-// and the process goes on.
-[[noreturn]] void Quit(bool embedded) {
-  PutBack();
-  if (embedded) throw RunEnded{128 + SIGQUIT, false};
-  ::signal(SIGQUIT, SIG_DFL);
-  sigset_t set;
-  ::sigemptyset(&set);
-  ::sigaddset(&set, SIGQUIT);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(SIGQUIT);
-  ::_exit(128 + SIGQUIT);  // only when SIGQUIT cannot end the process
+// The signal that a byte read from the raw terminal stands for: the
+// interrupt or the quit character, as the terminal's settings name them,
+// while the terminal makes signals of them.  0 for any other byte.
+int SignalOfByte(unsigned char c) {
+  if ((gSaved.c_lflag & ISIG) == 0) return 0;
+  cc_t interrupt = gSaved.c_cc[VINTR];
+  cc_t quit = gSaved.c_cc[VQUIT];
+  if (interrupt != _POSIX_VDISABLE && c == interrupt) return SIGINT;
+  if (quit != _POSIX_VDISABLE && c == quit) return SIGQUIT;
+  return 0;
 }
 
-bool IsQuitByte(unsigned char c) {
-  cc_t quit = gSaved.c_cc[VQUIT];
-  return quit != _POSIX_VDISABLE && c == quit;
+// Whether the signal, once sent, can end this run: it is neither ignored
+// nor blocked here.  Inside a shell the quit signal always ends the run:
+// shells ignore it for themselves, not for the programs they run.
+bool SignalCanEnd(int signal, bool embedded) {
+  if (embedded && signal == SIGQUIT) return true;
+  struct sigaction action;
+  sigset_t blocked;
+  if (::sigaction(signal, nullptr, &action) == 0 && (action.sa_flags & SA_SIGINFO) == 0 &&
+      action.sa_handler == SIG_IGN)
+    return false;
+  return ::sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || !::sigismember(&blocked, signal);
+}
+
+// A signal key read while the terminal is raw: what the terminal would
+// have done with it.  The terminal is put back first (and a line end
+// written after a field), so that whoever acts on the signal finds it as
+// it was; then the signal goes to the foreground process group, this
+// process with the shell and the rest of the job, as the terminal sends
+// it.  The program ends by it here, through the handler.  Inside a shell,
+// the shell's own handling takes note of it (or ends the shell, as for
+// any program of a script) and the run ends with the shell's code, else
+// with the code of a program ended by the signal; nothing is applied.
+// The function returns only where the signal is ignored or blocked: then
+// the key is gone, as it is for every other program, and reading goes on.
+void SignalKey(int signal, bool embedded) {
+  if (!SignalCanEnd(signal, embedded)) {
+    ::kill(0, signal);
+    return;
+  }
+  PutBack();
+  ::kill(0, signal);
+  if (embedded) {
+    AfterInterrupt();
+    throw RunEnded{128 + signal, false};
+  }
+  // A handler other than ours let the program go on: end it all the same.
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+  ::_exit(128 + signal);
+}
+
+// Acts on the signal keys among the bytes read and takes them out: they
+// are no keys.  Answers how many bytes are left.
+ssize_t TakeSignalKeys(char* buffer, ssize_t n, bool embedded) {
+  ssize_t kept = 0;
+  for (ssize_t i = 0; i < n; ++i) {
+    int signal = SignalOfByte(static_cast<unsigned char>(buffer[i]));
+    if (signal != 0) {
+      SignalKey(signal, embedded);
+      continue;
+    }
+    buffer[kept++] = buffer[i];
+  }
+  return kept;
 }
 
 long long NowMs() {
@@ -216,8 +264,10 @@ class TerminalSource : public ByteSource {
         AfterInterrupt();
         continue;
       }
-      for (ssize_t i = 0; i < n; ++i)
-        if (IsQuitByte(static_cast<unsigned char>(buffer[i]))) Quit(embedded_);
+      if (n > 0) {
+        n = TakeSignalKeys(buffer, n, embedded_);
+        if (n == 0) continue;  // only signal keys that changed nothing
+      }
       return n;
     }
   }
@@ -242,8 +292,7 @@ class TerminalSource : public ByteSource {
         continue;
       }
       if (n <= 0) break;
-      for (ssize_t i = 0; i < n; ++i)
-        if (IsQuitByte(static_cast<unsigned char>(buffer[i]))) Quit(embedded_);
+      n = TakeSignalKeys(buffer, n, embedded_);
       seen.append(buffer, static_cast<size_t>(n));
     }
     early_ += seen;

@@ -3,10 +3,15 @@
 //
 // One read-write handle on /dev/tty serves keys, cursor and drawing.  While
 // a function reads keys the terminal is raw: no echo, no line editing, no
-// flow control, and no signal keys, so that Ctrl-C reaches the line editor
-// as code 3 and Ctrl-Z as 26.  The quit character (Ctrl-\ as a rule) still
-// ends the run at once: the terminal is put back and the process quits as
-// that key would make it.
+// flow control, and the terminal makes no signals itself, so that Ctrl-Z
+// arrives as code 26.  The interrupt and the quit character (Ctrl-C and
+// Ctrl-\ as a rule, as the terminal's settings name them) are read here
+// and do what the terminal would have done: the terminal is put back
+// first, then the signal goes to the foreground process group, so that
+// the run ends and the shell acts on the key as for any program (a script
+// ends or runs its trap).  They never reach the functions as keys.  Inside
+// a shell the run ends with the code of a program ended by the signal, or
+// the code the shell's interrupt question gives (see AfterInterrupt).
 //
 // The terminal's settings are put back on every way out: at the end of each
 // function, in the exit path (Restore, which PosixPlatform::Exit calls: the
@@ -42,8 +47,8 @@ class PosixTerminal {
   // How long the cursor-position report may take, in milliseconds.
   static constexpr int kReportWait = 300;
 
-  // `embedded`: the run is inside another program's process, which the
-  // quit key must not end (see RunEnded).
+  // `embedded`: the run is inside another program's process: a signal key
+  // ends the run (see RunEnded), and that program acts on the signal.
   explicit PosixTerminal(bool embedded = false) : embedded_(embedded) {}
   // Settings back, signals back as they were, and /dev/tty closed: for a
   // run inside another program's process, which goes on afterwards.

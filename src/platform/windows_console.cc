@@ -1,9 +1,11 @@
 // The keyboard and the screen of the interactive functions on a Windows
 // host: the console through CONIN$ and CONOUT$.  While a function reads
-// keys the console's input is raw (no line editing, no echo, and Ctrl-C a
-// key like any other); the input mode is put back at the end of the
-// function, on every way out through Exit, by the destructor, and from a
-// console control handler when the console is closed or the run is ended.
+// keys the console's input is raw (no line editing, no echo); Ctrl-C and
+// Ctrl-Break stay the console's control events, which end the run as they
+// end any console program (cmd then asks whether to end the batch job).
+// The input mode is put back at the end of the function, on every way out
+// through Exit, by the destructor, and from a console control handler when
+// Ctrl-C or Ctrl-Break ends the run or the console is closed.
 // Keys come as console records, whose virtual keys carry the scan codes of
 // the PC keyboard.  When standard input is no console (redirected), keys
 // are its bytes, decoded as on POSIX.
@@ -125,7 +127,8 @@ void WindowsPlatform::BeginKeyInput() {
   restoreHandle.store(in);
   static bool handlerSet = false;
   if (!handlerSet) handlerSet = ::SetConsoleCtrlHandler(RestoreOnControl, TRUE);
-  ::SetConsoleMode(in, mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT));
+  // Processed input stays on: Ctrl-C is then no key but the control event.
+  ::SetConsoleMode(in, (mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT)) | ENABLE_PROCESSED_INPUT);
 }
 
 void WindowsPlatform::EndKeyInput() { RestoreConsole(); }

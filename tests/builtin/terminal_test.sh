@@ -1,8 +1,9 @@
 # The bash builtin or the zsh module on a real terminal: tmux runs the
 # interactive shell in a pane, send-keys types, capture-pane reads the
 # screen.  Keys reach GETKEY;
-# the quit key ends the call with 131 and Ctrl-C a call reading statements
-# from the terminal with 130, applying nothing, while the shell goes on; a
+# the quit key ends the call with 131, and Ctrl-C a call at a key prompt
+# or reading statements from the terminal with 130, applying nothing, while
+# the shell goes on; a
 # script's trap on INT is still in force after calls; the terminal's
 # settings and the shell's descriptors are the same afterwards.
 # Run as: sh terminal_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-MODULE bash|zsh
@@ -60,6 +61,20 @@ T send-keys -t t 'C-\'
 wait_for "quit rc=131" || true
 type_line 'echo "alive, tty $([ "$(stty -g)" = "$tty0" ] && echo same)"'
 wait_for "alive, tty same" || true
+
+# Ctrl-C at a key prompt and in a field: the call ends, nothing is
+# stored, the shell ends the command line and gives its prompt, and the
+# terminal is as it was.
+for statement in "K = GETKEY('123q')" "K = GETSTR(5, 'ab')"; do
+  clear_screen
+  type_line "unset K; vesk \"$statement\"; echo not reached"
+  sleep 0.5
+  T send-keys -t t C-c
+  sleep 0.3
+  type_line 'echo "after rc=$? K=[${K-unset}] tty $([ "$(stty -g)" = "$tty0" ] && echo same)"'
+  wait_for "after rc=130 K=[unset] tty same" || true
+  screen | grep -qx "not reached" && fail "[$statement]: the command line went on after Ctrl-C"
+done
 
 # Ctrl-C while statements come from the terminal: the call ends at once,
 # the statement already run changes nothing, and the shell ends the

@@ -14,11 +14,14 @@ offer() {  # offer WORD...: the words of the command line, the last completed
   bash -c '. "$1"; shift; COMP_WORDS=(vesk "$@"); COMP_CWORD=$#; _vesk
            printf "%s\n" "${COMPREPLY[@]}"' bash "$build/completion/vesk" "$@"
 }
-got=$(offer "'X = " | sed "s/^'X = //" | sort)
+got=$(offer "'X = " | sed "s/^'X = //; s/($//" | sort)
 [ "$got" = "$names" ] || fail "bash: the names offered differ from the list"
-[ "$(offer "'X = upc")" = "'X = UPCASE" ] || fail "bash: upc gives [$(offer "'X = upc")]"
-[ "$(offer "X=SUBST" | sort | tr '\n' ' ')" = "X=SUBST X=SUBSTALL X=SUBSTONE " ] ||
+# What the command line becomes is tested on a terminal
+# (tests/shell/tab_completion_test.sh); here the names and their "(".
+[ "$(offer "X=upc")" = "X=UPCASE(" ] || fail "bash: upc gives [$(offer "X=upc")]"
+[ "$(offer "X=SUBST" | sort | tr '\n' ' ')" = "X=SUBST( X=SUBSTALL( X=SUBSTONE( " ] ||
   fail "bash: SUBST gives [$(offer "X=SUBST")]"
+[ "$(offer "X=TODA")" = "X=TODAY" ] || fail "bash: TODA gives [$(offer "X=TODA")]"
 [ "$(offer -v)" = "-v" ] || fail "bash: -v gives [$(offer -v)]"
 [ "$(offer --v)" = "--version" ] || fail "bash: --v gives [$(offer --v)]"
 [ "$(offer "--he")" = "--help" ] || fail "bash: --he gives [$(offer --he)]"
@@ -26,7 +29,8 @@ got=$(offer "'X = " | sed "s/^'X = //" | sort)
 # zsh: the completion function parses, and the names it offers are the list.
 if command -v zsh >/dev/null 2>&1; then
   zsh -n "$build/completion/_vesk" || fail "zsh: the completion does not parse"
-  got=$(zsh -fc 'eval "$(grep "^_vesk_names=" "$1")"; print -l $_vesk_names' zsh \
+  got=$(zsh -fc 'eval "$(grep "^_vesk_[a-z_]*=" "$1")"
+                 print -l $_vesk_with_arguments $_vesk_without_arguments' zsh \
     "$build/completion/_vesk" | sort)
   [ "$got" = "$names" ] || fail "zsh: the names offered differ from the list"
 else

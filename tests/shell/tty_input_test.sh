@@ -130,26 +130,25 @@ sleep 0.3
 T send-keys -t "$pane" y n N
 finish "GETKEY" 0 "K=N"
 
-# GETNUM keeps the field open until the text is a number; Ctrl-C does not
-# end it either.
+# GETNUM keeps the field open until the text is a number, and rings the
+# bell for each Enter that does not end it; Esc does not end it either.
 start "" "N = GETNUM(5, 7)"
 if wait_for "the number field" row_is 1 "7$(dots 4)"; then
-  T send-keys -t "$pane" a b c Enter C-c
+  T pipe-pane -t "$pane" "cat >$work/bytes"
+  T send-keys -t "$pane" a b c Enter Escape
   sleep 0.3
   [ -s "$work/rc" ] && fail "GETNUM ended on a text that is no number"
   T send-keys -t "$pane" C-y 4 2 Enter
   finish "GETNUM" 0 "N=42"
+  T pipe-pane -t "$pane"
+  expect "GETNUM: bells" "$(tr -cd '\007' <"$work/bytes" | wc -c)" 1
 fi
 
-# Signals and the quit key in the middle of a field end the run as the
-# signal would and put the terminal back: every signal that ends a process
-# unless it is caught.
-for signal in TERM INT HUP QUIT-KEY USR1 USR2 ALRM PIPE XCPU VTALRM PROF IO PWR SYS RTMIN+2; do
-  if [ "$signal" = QUIT-KEY ]; then
-    number=$(signal_number QUIT)
-  else
-    number=$(signal_number "$signal")
-  fi
+# Signals in the middle of a field end the run as the signal would and put
+# the terminal back: every signal that ends a process unless it is caught.
+# (The interrupt and quit keys: signal_keys_test.sh.)
+for signal in TERM INT HUP QUIT USR1 USR2 ALRM PIPE XCPU VTALRM PROF IO PWR SYS RTMIN+2; do
+  number=$(signal_number "$signal")
   if [ -z "$number" ]; then
     echo "skipped: no signal $signal here"
     continue
@@ -158,11 +157,7 @@ for signal in TERM INT HUP QUIT-KEY USR1 USR2 ALRM PIPE XCPU VTALRM PROF IO PWR 
   # The last run's field looks the same: the run's pid tells this one.
   if wait_for "the run for $signal" test -s "$work/pid" &&
      wait_for "the field for $signal" row_is 1 "x$(dots 5)"; then
-    if [ "$signal" = QUIT-KEY ]; then
-      T send-keys -t "$pane" 'C-\'
-    else
-      kill -"$number" "$(cat "$work/pid")"
-    fi
+    kill -"$number" "$(cat "$work/pid")"
     finish "$signal in a field" $((128 + number)) ""
     is_sane || fail "$signal: the terminal is left raw"
     # The shell may name the signal first.
