@@ -20,9 +20,14 @@
 // a run of blanks ends at something else, and a comment, which only the
 // statement start allows, at a line feed or the end.
 //
+// A word that reads as a number up to an "e" takes a sign and the digits
+// after it as its exponent ("3.5e-3", "1E+5"); "e - 3", "abc-3" and
+// "x3e-2" stay three tokens.
+//
 // The length limit counts the characters the automaton accepts on its way
 // to the longest match, so an unclosed quote counts up to the line feed or
 // end that stops it, although only the quote itself becomes the token.
+// Comments have no limit: they are skipped, whatever their length.
 #include "lang/scanner.h"
 
 #include <array>
@@ -74,10 +79,13 @@ constexpr std::array<CharClass, 256> MakeClasses() {
 
 constexpr std::array<CharClass, 256> kClasses = MakeClasses();
 
+bool IsDigitChar(unsigned char c) { return c >= '0' && c <= '9'; }
+
 // Comments and quoted texts run at most to the end of the line.
 bool EndsLine(unsigned char c) { return c == 0 || c == '\n'; }
 
-// Rules 4 to 19: the operator words, recognised in lower case only.
+}  // namespace
+
 int OperatorWord(std::string_view w) {
   if (w.size() == 2) {
     if (w == "or") return kTokenOr;
@@ -99,8 +107,6 @@ int OperatorWord(std::string_view w) {
   }
   return 0;
 }
-
-}  // namespace
 
 Scanner::Scanner(Session& s, TextPool& texts)
     : s_(s), texts_(texts), text_(s.statementText) {}
@@ -172,6 +178,11 @@ int Scanner::TryNext(int* value) {
   }
   size_t end = at + 1;
   while (kClasses[At(end)] >= kColonChar) ++end;
+  // Numbers begin with a digit or a point, words with a letter, so only a
+  // plain word can be a number with a signed exponent ("3.5e-3").
+  if (k == kWordChar && (At(end - 1) | 0x20) == 'e' && (At(end) == '-' || At(end) == '+')) {
+    end = SignedExponentEnd(at, end);
+  }
   if (TooLong(end - at)) return kTokenOverflow;
   position_ = end;
   std::string_view word(text_.data() + at, end - at);
@@ -185,6 +196,28 @@ int Scanner::TryNext(int* value) {
     if (!StartsLine(at)) return NameOrText(word, value);
   }
   return Text(word, value);
+}
+
+size_t Scanner::SignedExponentEnd(size_t at, size_t end) const {
+  if (!IsDigitChar(At(end + 1))) return end;
+  // The word before the sign must read as a number so far: digits with at
+  // most one point among them, then the "e".
+  bool digits = false;
+  bool point = false;
+  for (size_t i = at; i + 1 < end; ++i) {
+    unsigned char c = At(i);
+    if (IsDigitChar(c)) {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return end;
+    }
+  }
+  if (!digits) return end;
+  end += 2;
+  while (kClasses[At(end)] >= kColonChar) ++end;
+  return end;
 }
 
 int Scanner::Text(std::string_view text, int* value) {
@@ -215,10 +248,10 @@ int Scanner::Quote(size_t at, int* value) {
 }
 
 int Scanner::Comment(size_t at, int* value) {
-  // A comment runs to the line feed or the end, both excluded.
+  // A comment runs to the line feed or the end, both excluded.  It is
+  // skipped whatever its length: nothing of it is kept.
   size_t end = at + 1;
   while (!EndsLine(At(end))) ++end;
-  if (TooLong(end - at)) return kTokenOverflow;
   position_ = end;
   return TryNext(value);
 }

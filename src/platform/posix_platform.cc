@@ -178,6 +178,12 @@ std::string PosixPlatform::CommandTail() {
   return tail;
 }
 
+std::vector<size_t> PosixPlatform::CommandTailPieces() {
+  std::vector<size_t> pieces;
+  for (int i = 1; i < start_.argc; ++i) pieces.push_back(std::strlen(start_.argv[i]));
+  return pieces;
+}
+
 std::string PosixPlatform::ProgramFile() const {
   if (!start_.programPath.empty()) return start_.programPath;
   char buffer[4096];
