@@ -21,8 +21,10 @@ class CommandLine {
  public:
   // The program's path is cut to this length, as every argument is.
   static constexpr size_t kMaxPath = 127;
-  // As many words as a statement of 255 characters can hold.
-  static constexpr size_t kMaxArguments = 128;
+  // A statement of 255 characters holds 128 words at most; this is room
+  // for as many names and options and one more, so that a list that runs
+  // over is told (the option scanner's limits), never cut short here.
+  static constexpr size_t kMaxArguments = 257;
 
   // Splits the tail (BlankChars trimmed at both ends); `ownPath` is
   // argument 0.  The tail is not cut: whether it is too long for a

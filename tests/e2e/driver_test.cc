@@ -130,6 +130,45 @@ TEST(Driver, StatementsHold255Characters) {
   for (const Case& c : cases) Check(c, RunVesk(c.args));
 }
 
+// A statement's own words are no options, numbers take a signed exponent,
+// and comments, file names and word counts are not cut short.
+TEST(Driver, StatementsAreReadAsWritten) {
+  TempDir dir;
+  std::string deep = dir.path() + "/" + std::string(200, 'd');
+  ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+  std::string file = dir.Write(std::string(200, 'd') + "/" + std::string(150, 'f') + ".vsk",
+                               "#" + std::string(400, 'c') + "\nQ = 1\n");
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "1 + ";
+  const Case cases[] = {
+      {{"-n", "X = -pi"}, "", "X=-3.141593\n", "", 0},
+      {{"-n", "X = 2 * -sin(1)"}, "", "X=-1.682942\n", "", 0},
+      {{"-n", "X = -exp(1)"}, "", "X=-2.718282\n", "", 0},
+      {{"-n", "X = -(pi)"}, "", "X=-3.141593\n", "", 0},
+      {{"-n", "X = -1e5"}, "", "X=-100000\n", "", 0},
+      {{"-n", "X = 10 /exp(1)"}, "", "X=3.678794\n", "", 0},
+      {{"-n", "X = 1 - -pi"}, "", "X=4.141593\n", "", 0},
+      {{"-n", "X = 10 -e"}, "", "X=7.281718\n", "", 0},
+      {{"-n", "X", "=", "-pi"}, "", "X=-3.141593\n", "", 0},
+      {{"-n", "X", "=", "5", "-3"}, "", "X=2\n", "", 0},
+      {{"X", "=", "1", "-n"}, "", "X=1\n", "", 0},
+      {{"-en", "X = 1"}, "", "", "VESK: Error: Combined options not allowed" + std::string(kHelp), 255},
+      {{"-n", "X = 3.5e-3 * 1000"}, "", "X=3.5\n", "", 0},
+      {{"-n", "X = 1E+5 + 1"}, "", "X=100001\n", "", 0},
+      {{"-n", "X = e - 3"}, "", "X=-0.281718\n", "", 0},
+      {{"-n", "X = abc-3"}, "", "X=abc\n", "", 0},
+      {{"-n", "X = " + words + "1"}, "", "X=61\n", "", 0},
+      {{"-n", "-f", file}, "", "Q=1\n", "", 0},
+      {{"-n", "#" + std::string(300, 'c')}, "", "", "", 0},
+  };
+  for (const Case& c : cases) Check(c, RunVesk(c.args));
+  // The same words one by one, as a shell passes an unquoted statement.
+  std::vector<std::string> split = {"-n", "X", "="};
+  for (int i = 0; i < 60; ++i) split.insert(split.end(), {"1", "+"});
+  split.push_back("1");
+  Check({split, "", "X=61\n", "", 0}, RunVesk(split));
+}
+
 // A failure is never a success: the run goes on, but ends with 255; under
 // -e the result is the code when there is one.
 TEST(Driver, FailedStatementsEndTheRunWith255) {
