@@ -84,9 +84,8 @@ bool IsDigitChar(unsigned char c) { return c >= '0' && c <= '9'; }
 // Comments and quoted texts run at most to the end of the line.
 bool EndsLine(unsigned char c) { return c == 0 || c == '\n'; }
 
-}  // namespace
-
-int OperatorWord(std::string_view w) {
+// Rules 4 to 19: the operator words, recognised in lower case only.
+[[gnu::always_inline]] inline int MatchOperatorWord(std::string_view w) {
   if (w.size() == 2) {
     if (w == "or") return kTokenOr;
     if (w == "ne") return kTokenNe;
@@ -107,6 +106,10 @@ int OperatorWord(std::string_view w) {
   }
   return 0;
 }
+
+}  // namespace
+
+int OperatorWord(std::string_view word) { return MatchOperatorWord(word); }
 
 Scanner::Scanner(Session& s, TextPool& texts)
     : s_(s), texts_(texts), text_(s.statementText) {}
@@ -178,11 +181,6 @@ int Scanner::TryNext(int* value) {
   }
   size_t end = at + 1;
   while (kClasses[At(end)] >= kColonChar) ++end;
-  // Numbers begin with a digit or a point, words with a letter, so only a
-  // plain word can be a number with a signed exponent ("3.5e-3").
-  if (k == kWordChar && (At(end - 1) | 0x20) == 'e' && (At(end) == '-' || At(end) == '+')) {
-    end = SignedExponentEnd(at, end);
-  }
   if (TooLong(end - at)) return kTokenOverflow;
   position_ = end;
   std::string_view word(text_.data() + at, end - at);
@@ -190,16 +188,26 @@ int Scanner::TryNext(int* value) {
   // only, so numbers and other words skip both look-ups.
   if (k >= kCapitalChar) {
     if (k == kSmallChar) {
-      if (int op = OperatorWord(word)) return op;
+      if (int op = MatchOperatorWord(word)) return op;
     }
     // The first word of a statement is its target, never a function.
     if (!StartsLine(at)) return NameOrText(word, value);
   }
+  // Numbers begin with a digit or a point, words with a letter, so only a
+  // plain word can be a number with a signed exponent ("3.5e-3").
+  if (k == kWordChar && (At(end) == '-' || At(end) == '+')) return SignedNumber(at, end, value);
   return Text(word, value);
 }
 
+int Scanner::SignedNumber(size_t at, size_t end, int* value) {
+  end = SignedExponentEnd(at, end);
+  if (TooLong(end - at)) return kTokenOverflow;
+  position_ = end;
+  return Text(std::string_view(text_.data() + at, end - at), value);
+}
+
 size_t Scanner::SignedExponentEnd(size_t at, size_t end) const {
-  if (!IsDigitChar(At(end + 1))) return end;
+  if ((At(end - 1) | 0x20) != 'e' || !IsDigitChar(At(end + 1))) return end;
   // The word before the sign must read as a number so far: digits with at
   // most one point among them, then the "e".
   bool digits = false;

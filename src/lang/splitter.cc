@@ -40,12 +40,10 @@ void CommandLine::Split(std::string_view tail, std::string_view ownPath,
   tail_ = std::string(TrimRightChars(trimmed, kBlankChars));
   ownPath_ = std::string(ownPath.substr(0, kMaxPath));
   arguments_.clear();
-  quoted_.clear();
-  shared_.clear();
+  flags_.clear();
   spans_.clear();
   if (tail_.empty()) return;
   SplitWords();
-  shared_.assign(arguments_.size(), false);
   if (!hostPieces.empty()) MarkShared(lead, hostPieces);
 }
 
@@ -67,13 +65,15 @@ void CommandLine::MarkShared(size_t lead, std::span<const size_t> hostPieces) {
     }
     if (!next) continue;
     if (k - first > 1) {
-      for (size_t w = first; w < k; ++w) shared_[w] = true;
+      for (size_t w = first; w < k; ++w) flags_[w] |= kShared;
     }
     first = k;
   }
 }
 
 void CommandLine::SplitWords() {
+  // Room for the words of most command lines at once.
+  flags_.reserve(64);
   std::string current;
   bool wordStart = true;  // nothing of the current word scanned yet
   bool quoted = false;    // the current word began with an opening quote
@@ -81,7 +81,7 @@ void CommandLine::SplitWords() {
   auto endArgument = [&](size_t end) {
     if (arguments_.size() < kMaxArguments) {
       arguments_.push_back(current);
-      quoted_.push_back(quoted);
+      flags_.push_back(quoted ? kQuoted : 0);
       spans_.push_back(Span{begin, end});
     }
     current.clear();
@@ -157,12 +157,12 @@ std::string_view CommandLine::Argument(int i) const {
 
 bool CommandLine::ArgumentQuoted(int i) const {
   if (i < 1 || i > ArgumentCount()) return false;
-  return quoted_[i - 1];
+  return (flags_[i - 1] & kQuoted) != 0;
 }
 
 bool CommandLine::ArgumentShared(int i) const {
   if (i < 1 || i > ArgumentCount()) return false;
-  return shared_[i - 1];
+  return (flags_[i - 1] & kShared) != 0;
 }
 
 }  // namespace vesk

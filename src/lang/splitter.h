@@ -10,6 +10,7 @@
 #define VESK_LANG_SPLITTER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,7 +58,7 @@ class CommandLine {
   bool ArgumentShared(int i) const;
 
  private:
-  // Splits tail_ into arguments_, quoted_ and spans_.
+  // Splits tail_ into arguments_, flags_ and spans_.
   void SplitWords();
   // Marks the arguments that share their host argument with others.
   void MarkShared(size_t lead, std::span<const size_t> hostPieces);
@@ -65,8 +66,9 @@ class CommandLine {
   std::string tail_;
   std::string ownPath_;
   std::vector<std::string> arguments_;
-  std::vector<bool> quoted_;
-  std::vector<bool> shared_;
+  // Per argument: kQuoted, kShared.
+  enum : uint8_t { kQuoted = 1, kShared = 2 };
+  std::vector<uint8_t> flags_;
   // Where each argument's word stands in tail_: [begin, end).
   struct Span {
     size_t begin;

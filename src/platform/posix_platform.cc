@@ -180,6 +180,7 @@ std::string PosixPlatform::CommandTail() {
 
 std::vector<size_t> PosixPlatform::CommandTailPieces() {
   std::vector<size_t> pieces;
+  pieces.reserve(start_.argc > 1 ? static_cast<size_t>(start_.argc - 1) : 0);
   for (int i = 1; i < start_.argc; ++i) pieces.push_back(std::strlen(start_.argv[i]));
   return pieces;
 }
