@@ -1,7 +1,7 @@
 // The command-line splitter and the option scanner behind it.
 //
 // Input: the command tail.  Invariants: removing no word leaves the tail as
-// it is and removing a word takes its text, at most 64 arguments come out
+// it is and removing a word takes its text, at most 257 arguments come out
 // and together they are never longer than the tail (an escape stands for
 // fewer bytes than it takes); a
 // word that opens with a quote is never an option; a second scan finds
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Expect(line.TailWithout({1}).size() < line.Tail().size(), "a word leaves with its text");
   }
   fuzz::Expect(line.ArgumentCount() <= static_cast<int>(CommandLine::kMaxArguments),
-               "at most 64 arguments");
+               "at most 257 arguments");
   size_t total = 0;
   for (int i = 1; i <= line.ArgumentCount(); ++i) total += line.Argument(i).size();
   fuzz::Expect(total <= line.Tail().size(), "the arguments are no longer than the tail");

@@ -31,6 +31,12 @@ inline void ExpectReadingsOf(std::string_view text, const Readings& r) {
   EXPECT_EQ(r.boolValue, expected.boolValue) << text;
 }
 
+// The first line of a text with its line end: a message line without the
+// explanation written under it.
+inline std::string FirstLine(std::string_view text) {
+  return std::string(text.substr(0, text.find('\n') + 1));
+}
+
 // Runs `body`; the exit code when it ended the program, else nullopt.
 inline std::optional<int> ExitCodeOf(const std::function<void()>& body) {
   try {

@@ -71,9 +71,19 @@ std::string CommandStatement(const CommandLine& line, OptionScanner& scanner) {
   return line.TailWithout(std::move(words));
 }
 
+// Whether the text is a comment and nothing else: "#" first after the
+// blanks, and no line feed after it, behind which a statement could stand.
+bool CommentOnly(std::string_view text) {
+  std::string_view t = TrimLeftChars(text, kBlankChars);
+  return !t.empty() && t[0] == '#' && t.find('\n') == std::string_view::npos;
+}
+
 // Whether the text holds more than a statement may: 255 bytes, as a value
-// (under UTF-8 a character may take several).
-bool TooLong(std::string_view text) { return text.size() > kStatementLimit; }
+// (under UTF-8 a character may take several).  A comment is skipped
+// whatever its length.
+bool TooLong(std::string_view text) {
+  return text.size() > kStatementLimit && !CommentOnly(text);
+}
 
 // Drops the blanks a statement begins with.  Out of line, as is the echo:
 // RunStatement calls them only when there is something to do, so that a
@@ -137,7 +147,7 @@ int Run(Platform& platform, bool exit) {
   AssignmentEnd end(s, o);
   s.statementEnd = &end;
   CommandLine line;
-  line.Split(platform.CommandTail(), platform.OwnPath());
+  line.Split(platform.CommandTail(), platform.OwnPath(), platform.CommandTailPieces());
   OptionScanner scanner;
   s.messages.Start(line.Argument(0));
 

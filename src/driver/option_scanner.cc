@@ -6,7 +6,10 @@
 namespace vesk {
 
 namespace {
-constexpr size_t kArgumentLimit = 127;
+
+// The letters of the program's options: within the statement only these,
+// each as a word of its own, are options.
+constexpr std::string_view kOptionLetters = "efhHnprv*";
 
 // Words of their own that stand for an option letter.
 char LongOption(std::string_view a) {
@@ -20,6 +23,14 @@ bool TakesArgument(std::string_view optionString, char letter) {
   return at != std::string_view::npos && at + 1 < optionString.size() &&
          optionString[at + 1] == ':';
 }
+
+bool OpensGroup(std::string_view a) { return !a.empty() && (a[0] == '-' || a[0] == '/'); }
+
+// An option word as the statement may hold one: "-n", "/e".
+bool IsOptionWord(std::string_view a) {
+  return a.size() == 2 && OpensGroup(a) && kOptionLetters.find(a[1]) != std::string_view::npos;
+}
+
 }  // namespace
 
 void OptionScanner::AddOption(char letter, int word, Messages& messages) {
@@ -34,43 +45,56 @@ void OptionScanner::AddArgument(std::string_view text, Messages& messages) {
   options_.back().argument = static_cast<int>(arguments_.size());
 }
 
+void OptionScanner::AddName(std::string_view text, Messages& messages) {
+  if (NameCount() == kMaxNames) messages.Fail("Too many names");
+  names_.emplace_back(text);
+}
+
+int OptionScanner::ScanGroup(std::string_view optionString, const CommandLine& line, int k,
+                             Messages& messages) {
+  std::string_view a = line.Argument(k);
+  for (size_t j = 1; j < a.size(); ++j) {
+    char letter = a[j];
+    AddOption(letter, k, messages);
+    if (TakesArgument(optionString, letter)) {
+      std::string_view rest = a.substr(j + 1);
+      // "-f name": a file name that is a word of its own.  Host paths
+      // begin with "/", so only "-" marks the next word as no name.
+      if (letter == 'f' && a.size() == 2 && k < line.ArgumentCount()) {
+        std::string_view next = line.Argument(k + 1);
+        if (next.empty() || next[0] != '-' || line.ArgumentQuoted(k + 1)) {
+          rest = next;
+          ++k;
+        }
+      }
+      AddArgument(rest, messages);
+      break;  // the rest of the word was the argument
+    }
+  }
+  return k;
+}
+
 void OptionScanner::ScanOptions(std::string_view optionString, const CommandLine& line,
                                 Messages& messages) {
   options_.clear();
   arguments_.clear();
   names_.clear();
+  bool inStatement = false;
   for (int k = 1; k <= line.ArgumentCount(); ++k) {
-    std::string_view a = line.Argument(k).substr(0, kArgumentLimit);
-    bool quoted = line.ArgumentQuoted(k);
-    if (char letter = quoted ? '\0' : LongOption(a)) {
+    std::string_view a = line.Argument(k);
+    // A word that opens with a quote is data, whatever it holds; so is a
+    // word that came with others in one host argument.
+    bool data = line.ArgumentQuoted(k) || line.ArgumentShared(k);
+    if (char letter = data ? '\0' : LongOption(a)) {
       AddOption(letter, k, messages);
       continue;
     }
-    // A word that opens with a quote is data, whatever it holds.
-    bool group = !a.empty() && a != "-" && (a[0] == '-' || a[0] == '/') && !quoted;
-    if (!group) {
-      if (NameCount() == kMaxNames) messages.Fail("Too many names");
-      names_.emplace_back(a == "-" ? std::string_view() : a);
+    if (!data && OpensGroup(a) && a != "-" && (!inStatement || IsOptionWord(a))) {
+      k = ScanGroup(optionString, line, k, messages);
       continue;
     }
-    for (size_t j = 1; j < a.size(); ++j) {
-      char letter = a[j];
-      AddOption(letter, k, messages);
-      if (TakesArgument(optionString, letter)) {
-        std::string_view rest = a.substr(j + 1);
-        // "-f name": a file name that is a word of its own.  Host paths
-        // begin with "/", so only "-" marks the next word as no name.
-        if (letter == 'f' && a.size() == 2 && k < line.ArgumentCount()) {
-          std::string_view next = line.Argument(k + 1).substr(0, kArgumentLimit);
-          if (next.empty() || next[0] != '-' || line.ArgumentQuoted(k + 1)) {
-            rest = next;
-            ++k;
-          }
-        }
-        AddArgument(rest, messages);
-        break;  // the rest of the word was the argument
-      }
-    }
+    if (!OpensGroup(a) || data) inStatement = true;
+    AddName(a == "-" ? std::string_view() : a, messages);
   }
 }
 

@@ -7,6 +7,13 @@
 // or "/f" takes the next word as its argument when there is one that does
 // not begin with "-" ("-f $HOME/q.vsk"); "--help" and "--version" are the
 // options h and v.
+//
+// From the statement's first word on (the first that does not begin with
+// "-" or "/"), a word is an option only when it is exactly "-" or "/" and
+// one of the program's option letters ("-n", "/e", "-f name"): "-pi",
+// "-3", "/2" and "/home/user/n" are the statement's own text.  So is every
+// word that shares its host argument with others (a statement given as one
+// quoted word, "X = 10 -e").
 #ifndef VESK_DRIVER_OPTION_SCANNER_H_
 #define VESK_DRIVER_OPTION_SCANNER_H_
 
@@ -21,8 +28,9 @@ class Messages;
 
 class OptionScanner {
  public:
-  static constexpr int kMaxOptions = 20;
-  static constexpr int kMaxNames = 20;
+  // As many words as a statement of 255 characters can hold.
+  static constexpr int kMaxOptions = 128;
+  static constexpr int kMaxNames = 128;
   static constexpr int kMaxOptionArguments = 10;
 
   // Scans every command argument against the option string.  Ends the
@@ -49,6 +57,12 @@ class OptionScanner {
   };
   void AddOption(char letter, int word, Messages& messages);
   void AddArgument(std::string_view text, Messages& messages);
+  void AddName(std::string_view text, Messages& messages);
+  // An option group before the statement: each letter an option, the rest
+  // of the word the argument of a letter that takes one.  Answers the last
+  // command-line word it used (a bare "-f" may take the next).
+  int ScanGroup(std::string_view optionString, const CommandLine& line, int k,
+                Messages& messages);
   std::vector<Option> options_;
   std::vector<std::string> arguments_;
   std::vector<std::string> names_;

@@ -36,7 +36,7 @@ TEST(OptionScanner, SortsOptionsAndNames) {
       {"/fDEFAULT.SET", "f:DEFAULT.SET "},
       {"- /", "[] "},
       {"X = 1 + 2", "[X] [=] [1] [+] [2] "},
-      {"X = 5 -3 /2", "3: 2: [X] [=] [5] "},
+      {"X = 5 -3 /2", "[X] [=] [5] [-3] [/2] "},
       {"-e -n X:=SIN(3)", "e: n: [X:=SIN(3)] "},
       // Quoted data is a name, never an option group.
       {"-n P = '/home/user'", "n: [P] [=] [/home/user] "},
@@ -84,10 +84,11 @@ TEST(OptionScanner, LimitsEndTheProgram) {
   } cases[] = {
       {repeat("-n", 10), nullptr},
       {repeat("-n", 11), "Too many arguments"},
-      {repeat("w", 20), nullptr},
-      {repeat("w", 21), "Too many names"},
-      {repeat("-hhhh", 5), nullptr},
-      {repeat("-hhhh", 5) + "-h", "Too many options"},
+      // As many words as 255 characters hold.
+      {repeat("w", 128), nullptr},
+      {repeat("w", 129), "Too many names"},
+      {repeat("-hhhh", 32), nullptr},
+      {repeat("-hhhh", 32) + "-h", "Too many options"},
   };
   for (const Case& c : cases) {
     FakeSession f;
@@ -106,14 +107,58 @@ TEST(OptionScanner, LimitsEndTheProgram) {
   }
 }
 
-TEST(OptionScanner, LongArgumentsAreCutTo127) {
-  FakeSession f;
-  CommandLine line;
-  line.Split("-f" + std::string(130, 'a'), "");
-  OptionScanner scanner;
-  scanner.ScanOptions(kOptionSpec, line, f.session.messages);
-  scanner.OptionLetter(1);
-  EXPECT_EQ(scanner.OptionArgument().size(), 125u);  // the word is cut to 127
+TEST(OptionScanner, AFileNameHoldsALongPath) {
+  std::string path = "/" + std::string(300, 'a') + "/" + std::string(250, 'b') + ".vsk";
+  for (std::string tail : {"-f" + path, "-f " + path, "/f" + path}) {
+    FakeSession f;
+    CommandLine line;
+    line.Split(tail, "");
+    OptionScanner scanner;
+    scanner.ScanOptions(kOptionSpec, line, f.session.messages);
+    EXPECT_EQ(scanner.OptionLetter(1), 'f') << tail;
+    EXPECT_EQ(scanner.OptionArgument(), path) << tail;
+  }
+}
+
+// From the statement's first word on, only exact option words are options;
+// a word that came with others in one host argument is statement text.
+TEST(OptionScanner, TheStatementsOwnWordsAreNoOptions) {
+  struct Case {
+    const char* tail;
+    std::vector<size_t> pieces;  // the host's arguments; none: not known
+    const char* expected;
+  } cases[] = {
+      {"-n X = -pi", {}, "n: [X] [=] [-pi] "},
+      {"-n X = 2 * -sin(1)", {}, "n: [X] [=] [2] [*] [-sin(1)] "},
+      {"-n X = -exp(1)", {}, "n: [X] [=] [-exp(1)] "},
+      {"-n X = 10 /exp(1)", {}, "n: [X] [=] [10] [/exp(1)] "},
+      {"-n X = 1 - -pi", {}, "n: [X] [=] [1] [] [-pi] "},
+      {"-n X = /home/user/n", {}, "n: [X] [=] [/home/user/n] "},
+      {"X = 1 -n", {}, "n: [X] [=] [1] "},
+      {"X = 1 /e -p -*", {}, "e: p: *: [X] [=] [1] "},
+      {"X = 1 -f q.vsk", {}, "f:q.vsk [X] [=] [1] "},
+      {"X = 1 -x -en", {}, "[X] [=] [1] [-x] [-en] "},
+      // Before the statement the words are sorted as ever.
+      {"-en X = 1", {}, "e:n [X] [=] [1] "},
+      {"-hx", {}, "h: x: "},
+      {"-3 X = 1", {}, "3: [X] [=] [1] "},
+      // One host argument with blanks is the statement, whatever it holds.
+      {"-n X = 10 -e", {2, 9}, "n: [X] [=] [10] [-e] "},
+      {"-n X = -pi", {2, 7}, "n: [X] [=] [-pi] "},
+      {"-n -n X = 1", {2, 8}, "n: [-n] [X] [=] [1] "},
+      {"X = 1 -n", {5, 2}, "n: [X] [=] [1] "},
+      // A host argument that is one word stays an option.
+      {"-f'my file' X", {11, 1}, "f:my file [X] "},
+      {"   -n X = -e", {5, 6}, "n: [X] [=] [-e] "},
+  };
+  for (const Case& c : cases) {
+    FakeSession f;
+    CommandLine line;
+    line.Split(c.tail, "C:\\VESK.EXE", c.pieces);
+    OptionScanner scanner;
+    scanner.ScanOptions(kOptionSpec, line, f.session.messages);
+    EXPECT_EQ(Describe(scanner), c.expected) << c.tail;
+  }
 }
 
 // A bare -f takes the next word as its file name unless that begins with

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "env/assignment.h"
 #include "env/master_hint.h"
 #include "values/text.h"
@@ -138,6 +139,7 @@ bool AssignmentEnd::StoreAndPrint(std::string_view target, std::string_view valu
   SetStatus status = StoreVariable(s_.platform, name, value);
   if (status == kSetSyntaxError) {
     s_.StatementFailed(SyntaxErrorMessage(name, value));
+    ExplainRefusedAssignment(s_, status, name, value);
     return false;
   }
   if (status == kSetBusy) {
@@ -146,6 +148,7 @@ bool AssignmentEnd::StoreAndPrint(std::string_view target, std::string_view valu
   }
   if (status == kSetNoRoom) {
     s_.StatementFailed("Out of environment space");
+    ExplainRefusedAssignment(s_, status, name, value);
     if (!masterHintGiven_) masterHintGiven_ = HintAtMissingMaster(s_);
     return false;
   }

@@ -11,6 +11,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::FakeSession;
+using testing::FirstLine;
 
 class AssignmentTest : public ::testing::Test {
  protected:
@@ -153,7 +154,7 @@ TEST_F(AssignmentTest, ValueWithEqualsSignRemovesAndWarns) {
   o.optPrint = true;
   o.optErrorLevel = true;
   Assign("x", "a=b");
-  EXPECT_EQ(f.platform.console, "VESK: Warning: Syntax error executing \"SET X=a=b\"!\n");
+  EXPECT_EQ(FirstLine(f.platform.console), "VESK: Warning: Syntax error executing \"SET X=a=b\"!\n");
   EXPECT_EQ(Contents(), "PATH=C:\\DOS\0\0"s);
   // The run fails; under -e the result is still the exit code.
   EXPECT_TRUE(s.failed);
@@ -167,7 +168,7 @@ TEST_F(AssignmentTest, NoRoomLeavesEverythingAsItWas) {
   o.optErrorLevel = true;
   s.lineNumber = 4;
   Assign("X", "2");  // even the removal needs 18 + 1 + 4 bytes
-  EXPECT_EQ(f.platform.console, "VESK: Warning: Out of environment space in line 4!\n");
+  EXPECT_EQ(FirstLine(f.platform.console), "VESK: Warning: Out of environment space in line 4!\n");
   EXPECT_EQ(f.platform.MasterBytes(), before);
   EXPECT_TRUE(s.failed);
   EXPECT_EQ(end.exitLevel, 2);
@@ -189,8 +190,10 @@ TEST_F(AssignmentTest, NoMasterEnvironmentWarnsAndHintsOnce) {
   Assign("Y", "2");
   EXPECT_EQ(f.platform.console,
             "VESK: Warning: Out of environment space!\n"
+            "  there is no master environment to store X in\n"
             "VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print\n"
-            "VESK: Warning: Out of environment space!\n");
+            "VESK: Warning: Out of environment space!\n"
+            "  there is no master environment to store Y in\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/diagnostics.h"
 #include "core/session.h"
 #include "functions/function_table.h"
 #include "values/operators.h"
@@ -201,6 +202,8 @@ void RuleActions::Error(std::string_view message) {
     s_.StatementFailed("yyparse: stack overflow");
   } else {
     s_.StatementFailed(message);
+    // The parser stops at the token the scanner read last.
+    ExplainSyntaxError(s_, scanner_.Position());
   }
 }
 

@@ -20,9 +20,14 @@
 // a run of blanks ends at something else, and a comment, which only the
 // statement start allows, at a line feed or the end.
 //
+// A word that reads as a number up to an "e" takes a sign and the digits
+// after it as its exponent ("3.5e-3", "1E+5"); "e - 3", "abc-3" and
+// "x3e-2" stay three tokens.
+//
 // The length limit counts the characters the automaton accepts on its way
 // to the longest match, so an unclosed quote counts up to the line feed or
 // end that stops it, although only the quote itself becomes the token.
+// Comments have no limit: they are skipped, whatever their length.
 #include "lang/scanner.h"
 
 #include <array>
@@ -74,11 +79,13 @@ constexpr std::array<CharClass, 256> MakeClasses() {
 
 constexpr std::array<CharClass, 256> kClasses = MakeClasses();
 
+bool IsDigitChar(unsigned char c) { return c >= '0' && c <= '9'; }
+
 // Comments and quoted texts run at most to the end of the line.
 bool EndsLine(unsigned char c) { return c == 0 || c == '\n'; }
 
 // Rules 4 to 19: the operator words, recognised in lower case only.
-int OperatorWord(std::string_view w) {
+[[gnu::always_inline]] inline int MatchOperatorWord(std::string_view w) {
   if (w.size() == 2) {
     if (w == "or") return kTokenOr;
     if (w == "ne") return kTokenNe;
@@ -101,6 +108,8 @@ int OperatorWord(std::string_view w) {
 }
 
 }  // namespace
+
+int OperatorWord(std::string_view word) { return MatchOperatorWord(word); }
 
 Scanner::Scanner(Session& s, TextPool& texts)
     : s_(s), texts_(texts), text_(s.statementText) {}
@@ -179,12 +188,44 @@ int Scanner::TryNext(int* value) {
   // only, so numbers and other words skip both look-ups.
   if (k >= kCapitalChar) {
     if (k == kSmallChar) {
-      if (int op = OperatorWord(word)) return op;
+      if (int op = MatchOperatorWord(word)) return op;
     }
     // The first word of a statement is its target, never a function.
     if (!StartsLine(at)) return NameOrText(word, value);
   }
+  // Numbers begin with a digit or a point, words with a letter, so only a
+  // plain word can be a number with a signed exponent ("3.5e-3").
+  if (k == kWordChar && (At(end) == '-' || At(end) == '+')) return SignedNumber(at, end, value);
   return Text(word, value);
+}
+
+int Scanner::SignedNumber(size_t at, size_t end, int* value) {
+  end = SignedExponentEnd(at, end);
+  if (TooLong(end - at)) return kTokenOverflow;
+  position_ = end;
+  return Text(std::string_view(text_.data() + at, end - at), value);
+}
+
+size_t Scanner::SignedExponentEnd(size_t at, size_t end) const {
+  if ((At(end - 1) | 0x20) != 'e' || !IsDigitChar(At(end + 1))) return end;
+  // The word before the sign must read as a number so far: digits with at
+  // most one point among them, then the "e".
+  bool digits = false;
+  bool point = false;
+  for (size_t i = at; i + 1 < end; ++i) {
+    unsigned char c = At(i);
+    if (IsDigitChar(c)) {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return end;
+    }
+  }
+  if (!digits) return end;
+  end += 2;
+  while (kClasses[At(end)] >= kColonChar) ++end;
+  return end;
 }
 
 int Scanner::Text(std::string_view text, int* value) {
@@ -215,10 +256,10 @@ int Scanner::Quote(size_t at, int* value) {
 }
 
 int Scanner::Comment(size_t at, int* value) {
-  // A comment runs to the line feed or the end, both excluded.
+  // A comment runs to the line feed or the end, both excluded.  It is
+  // skipped whatever its length: nothing of it is kept.
   size_t end = at + 1;
   while (!EndsLine(At(end))) ++end;
-  if (TooLong(end - at)) return kTokenOverflow;
   position_ = end;
   return TryNext(value);
 }

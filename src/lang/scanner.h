@@ -34,9 +34,14 @@ enum Token : int {
   kTokenOverflow = -1,
 };
 
-// The longest token the scanner can hold; a comment, word, quoted text or
-// run of blanks one character longer ends the program.
+// The longest token the scanner can hold; a word, quoted text or run of
+// blanks one character longer ends the program.  A comment may be of any
+// length.
 inline constexpr size_t kMaxTokenLength = 253;
+
+// Rules 4 to 19: the token of an operator word ("and", "mod", "ne"), which
+// counts in lower case only; 0 for every other word.
+int OperatorWord(std::string_view word);
 
 class Scanner {
  public:
@@ -72,6 +77,13 @@ class Scanner {
   [[gnu::noinline]] int NameOrText(std::string_view word, int* value);
   // A quoted text or a lone quote at `at`, rule 22 or 24.
   int Quote(size_t at, int* value);
+  // A word at `at` that stops at a sign at `end`: a TEXT token that takes
+  // the sign and the digits after it as its exponent when the word reads as
+  // a number up to an "e" and a digit follows the sign ("3.5e-3"), else
+  // the word alone.  Out of line: few words stop at a sign.
+  [[gnu::noinline]] int SignedNumber(size_t at, size_t end, int* value);
+  // Where such a word ends.
+  size_t SignedExponentEnd(size_t at, size_t end) const;
   // A comment at `at`, skipped; then the line feed or end that follows it.
   int Comment(size_t at, int* value);
   // A TEXT token: the text goes into the pool.

@@ -73,7 +73,19 @@ TEST(Scanner, TokenDumps) {
       {"", "END"},
       {"x = GETNUMBERS", "TEXT(x) \"=\" TEXT(GETNUMBERS) END"},
       {"x = 3.5e3", "TEXT(x) \"=\" TEXT(3.5e3) END"},
-      {"x = 3.5e-3", "TEXT(x) \"=\" TEXT(3.5e) \"-\" TEXT(3) END"},
+      // A sign after the "e" of a number, with a digit behind it, is the
+      // exponent's; a word that is no number keeps the sign apart.
+      {"x = 3.5e-3", "TEXT(x) \"=\" TEXT(3.5e-3) END"},
+      {"x = 1E+5*2", "TEXT(x) \"=\" TEXT(1E+5) \"*\" TEXT(2) END"},
+      {"x = .5e-3-1", "TEXT(x) \"=\" TEXT(.5e-3) \"-\" TEXT(1) END"},
+      {"x = 6.02e23", "TEXT(x) \"=\" TEXT(6.02e23) END"},
+      {"x = e - 3", "TEXT(x) \"=\" FUNCTION(E) \"-\" TEXT(3) END"},
+      {"x = abc-3", "TEXT(x) \"=\" TEXT(abc) \"-\" TEXT(3) END"},
+      {"x = x3e-2", "TEXT(x) \"=\" TEXT(x3e) \"-\" TEXT(2) END"},
+      {"x = 1.2.3e-4", "TEXT(x) \"=\" TEXT(1.2.3e) \"-\" TEXT(4) END"},
+      {"x = 3e-x", "TEXT(x) \"=\" TEXT(3e) \"-\" TEXT(x) END"},
+      {"x = 3e -3", "TEXT(x) \"=\" TEXT(3e) \"-\" TEXT(3) END"},
+      {"x = .e-3", "TEXT(x) \"=\" TEXT(.e) \"-\" TEXT(3) END"},
       {"x = a and b or c nand d nor h xor f",
        "TEXT(x) \"=\" TEXT(a) AND TEXT(b) OR TEXT(c) NAND TEXT(d) NOR TEXT(h) XOR TEXT(f) END"},
       {"x = not a ne b eq c lt d gt h le f ge g",
@@ -138,8 +150,11 @@ TEST(Scanner, TokenLengthLimit) {
   } cases[] = {
       {"x = " + std::string(253, 'w'), false},
       {"x = " + std::string(254, 'w'), true},
+      // A comment is skipped whatever its length.
       {"#" + std::string(252, 'c'), false},
-      {"#" + std::string(253, 'c'), true},
+      {"#" + std::string(253, 'c'), false},
+      {"#" + std::string(1000, 'c'), false},
+      {"x = 1\n#" + std::string(300, 'c'), false},
       {"x = '" + std::string(251, 'q') + "'", false},
       {"x = '" + std::string(252, 'q') + "'", true},
       {"x =" + std::string(253, ' ') + "1", false},

@@ -33,14 +33,47 @@ void AppendNumberBytes(std::string_view digits, std::string* out) {
 
 }  // namespace
 
-void CommandLine::Split(std::string_view tail, std::string_view ownPath) {
-  tail_ = std::string(TrimRightChars(TrimLeftChars(tail, kBlankChars), kBlankChars));
+void CommandLine::Split(std::string_view tail, std::string_view ownPath,
+                        std::span<const size_t> hostPieces) {
+  std::string_view trimmed = TrimLeftChars(tail, kBlankChars);
+  size_t lead = tail.size() - trimmed.size();
+  tail_ = std::string(TrimRightChars(trimmed, kBlankChars));
   ownPath_ = std::string(ownPath.substr(0, kMaxPath));
   arguments_.clear();
-  quoted_.clear();
+  flags_.clear();
   spans_.clear();
   if (tail_.empty()) return;
+  SplitWords();
+  if (!hostPieces.empty()) MarkShared(lead, hostPieces);
+}
 
+void CommandLine::MarkShared(size_t lead, std::span<const size_t> hostPieces) {
+  // The host's arguments stand in the untrimmed tail one after the other,
+  // each followed by one blank; a word belongs to the one it begins in.
+  size_t piece = 0;
+  size_t pieceEnd = hostPieces[0];
+  size_t first = 0;  // the first word of the current piece
+  for (size_t k = 0; k <= spans_.size(); ++k) {
+    bool next = k == spans_.size();
+    if (!next) {
+      size_t at = spans_[k].begin + lead;
+      while (at >= pieceEnd && piece + 1 < hostPieces.size()) {
+        ++piece;
+        pieceEnd += 1 + hostPieces[piece];
+        next = true;
+      }
+    }
+    if (!next) continue;
+    if (k - first > 1) {
+      for (size_t w = first; w < k; ++w) flags_[w] |= kShared;
+    }
+    first = k;
+  }
+}
+
+void CommandLine::SplitWords() {
+  // Room for the words of most command lines at once.
+  flags_.reserve(64);
   std::string current;
   bool wordStart = true;  // nothing of the current word scanned yet
   bool quoted = false;    // the current word began with an opening quote
@@ -48,7 +81,7 @@ void CommandLine::Split(std::string_view tail, std::string_view ownPath) {
   auto endArgument = [&](size_t end) {
     if (arguments_.size() < kMaxArguments) {
       arguments_.push_back(current);
-      quoted_.push_back(quoted);
+      flags_.push_back(quoted ? kQuoted : 0);
       spans_.push_back(Span{begin, end});
     }
     current.clear();
@@ -124,7 +157,12 @@ std::string_view CommandLine::Argument(int i) const {
 
 bool CommandLine::ArgumentQuoted(int i) const {
   if (i < 1 || i > ArgumentCount()) return false;
-  return quoted_[i - 1];
+  return (flags_[i - 1] & kQuoted) != 0;
+}
+
+bool CommandLine::ArgumentShared(int i) const {
+  if (i < 1 || i > ArgumentCount()) return false;
+  return (flags_[i - 1] & kShared) != 0;
 }
 
 }  // namespace vesk

@@ -77,11 +77,11 @@ TEST(CommandLine, KeepsTheTrimmedTailWhole) {
   line.Split(std::string(300, 'a'), std::string(200, 'p'));
   EXPECT_EQ(line.Tail().size(), 300u);
   EXPECT_EQ(line.Argument(0).size(), 127u);
-  // The most arguments a 127-character tail can hold.
+  // More words than the option scanner's lists can hold are cut.
   std::string many;
-  for (int i = 0; i < 64; ++i) many += "x ";
+  for (int i = 0; i < 300; ++i) many += "x ";
   line.Split(many, "");
-  EXPECT_EQ(line.ArgumentCount(), 64);
+  EXPECT_EQ(line.ArgumentCount(), 257);
 }
 
 // Removing words leaves every other byte of the tail as it was typed.

@@ -42,6 +42,7 @@ class FakePlatform : public Platform {
 
   // --- what tests set -------------------------------------------------------
   std::string commandTail;
+  std::vector<size_t> tailPieces;  // CommandTailPieces; empty: not known
   std::string ownPath = "C:\\VESK.EXE";
   std::vector<std::string> environment;
   DosVersion version;
@@ -100,6 +101,7 @@ class FakePlatform : public Platform {
 
   // --- Platform -------------------------------------------------------------
   std::string CommandTail() override { return commandTail; }
+  std::vector<size_t> CommandTailPieces() override { return tailPieces; }
   std::string OwnPath() override { return ownPath; }
   const std::vector<std::string_view>& OwnEnvironment() override {
     environmentViews_.assign(environment.begin(), environment.end());

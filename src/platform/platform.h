@@ -128,6 +128,10 @@ class Platform {
   // The command tail: the arguments after the program name joined with
   // single blanks, whole (the driver refuses a statement too long to hold).
   virtual std::string CommandTail() = 0;
+  // The lengths of the host's arguments that CommandTail joined, in order;
+  // empty where the tail is the host's own raw command line.  A statement
+  // given as one argument ("X = 10 -e") is thus told from option words.
+  virtual std::vector<size_t> CommandTailPieces() { return {}; }
   // The program's own path in DOS form ("C:\USR\LOCAL\BIN\VESK"): the
   // directory of the executable and the name the program was started by.
   virtual std::string OwnPath() = 0;

@@ -183,6 +183,13 @@ std::string PosixPlatform::CommandTail() {
   return tail;
 }
 
+std::vector<size_t> PosixPlatform::CommandTailPieces() {
+  std::vector<size_t> pieces;
+  pieces.reserve(start_.argc > 1 ? static_cast<size_t>(start_.argc - 1) : 0);
+  for (int i = 1; i < start_.argc; ++i) pieces.push_back(std::strlen(start_.argv[i]));
+  return pieces;
+}
+
 std::string PosixPlatform::ProgramFile() const {
   if (!start_.programPath.empty()) return start_.programPath;
   char buffer[4096];

@@ -84,6 +84,7 @@ class PosixPlatform : public Platform {
   void Finish();
 
   std::string CommandTail() override;
+  std::vector<size_t> CommandTailPieces() override;
   std::string OwnPath() override;
   const std::vector<std::string_view>& OwnEnvironment() override;
   uint16_t OwnPsp() override;

@@ -65,7 +65,12 @@ TEST(Driver, OptionsScreensAndStatementPreparation) {
       {{"-r", "-n", "X", "=", "5", "-3"}, "", "> X = 5 -3\nX=2\n", "", 0},
       {{"-r", "-n", "X", "=", "10", "/2"}, "", "> X = 10 /2\nX=5\n", "", 0},
       // Only the first word of an option goes.
-      {{"-r", "/r", "-n", "Y=1"}, "", "> /r Y=1\n", "VESK: Warning: syntax error!\n", 255},
+      {{"-r", "/r", "-n", "Y=1"}, "", "> /r Y=1\n",
+       "VESK: Warning: syntax error!\n"
+       "  /r Y=1\n"
+       "  ^ /r is read as part of the statement (an option given twice, or inside its\n"
+       "    quotes); give each option once, before it\n",
+       255},
       // Quotes were removed by the host shell; the splitter's own quotes
       // and escapes reach the statement unchanged.
       {{"-r", "-n", "x = 'a b'"}, "", "> x = 'a b'\nX=a b\n", "", 0},
@@ -86,8 +91,13 @@ TEST(Driver, QuotedDataIsNeverAnOption) {
       {{"-n", "P = '/home/user'"}, "", "P=/home/user\n", "", 0},
       {{"-n", "D = '/etc'"}, "", "D=/etc\n", "", 0},
       {{"-p", "X = '-f" + other + "'"}, "", "X=-f" + other + "\n", "", 0},
-      // Unquoted words keep their old meaning.
-      {{"-n", "D = /etc"}, "", "", "VESK: Error: Combined options not allowed" + std::string(kHelp), 255},
+      // Within the statement an unquoted path is statement text too, which
+      // the language reads as operators and words.
+      {{"-n", "D = /etc"}, "", "",
+       "VESK: Warning: syntax error!\n"
+       "  D = /etc\n"
+       "      ^ a value is missing before /; write a path as a quoted text: '/etc'\n",
+       255},
       {{"-n", "-f'" + other + "'"}, "", "Y=7\n", "", 0},
   };
   for (const Case& c : cases) {
@@ -120,24 +130,82 @@ TEST(Driver, StatementsHold255Characters) {
   for (const Case& c : cases) Check(c, RunVesk(c.args));
 }
 
+// A statement's own words are no options, numbers take a signed exponent,
+// and comments, file names and word counts are not cut short.
+TEST(Driver, StatementsAreReadAsWritten) {
+  TempDir dir;
+  std::string deep = dir.path() + "/" + std::string(200, 'd');
+  ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+  std::string file = dir.Write(std::string(200, 'd') + "/" + std::string(150, 'f') + ".vsk",
+                               "#" + std::string(400, 'c') + "\nQ = 1\n");
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "1 + ";
+  const Case cases[] = {
+      {{"-n", "X = -pi"}, "", "X=-3.141593\n", "", 0},
+      {{"-n", "X = 2 * -sin(1)"}, "", "X=-1.682942\n", "", 0},
+      {{"-n", "X = -exp(1)"}, "", "X=-2.718282\n", "", 0},
+      {{"-n", "X = -(pi)"}, "", "X=-3.141593\n", "", 0},
+      {{"-n", "X = -1e5"}, "", "X=-100000\n", "", 0},
+      {{"-n", "X = 10 /exp(1)"}, "", "X=3.678794\n", "", 0},
+      {{"-n", "X = 1 - -pi"}, "", "X=4.141593\n", "", 0},
+      {{"-n", "X = 10 -e"}, "", "X=7.281718\n", "", 0},
+      {{"-n", "X", "=", "-pi"}, "", "X=-3.141593\n", "", 0},
+      {{"-n", "X", "=", "5", "-3"}, "", "X=2\n", "", 0},
+      {{"X", "=", "1", "-n"}, "", "X=1\n", "", 0},
+      {{"-en", "X = 1"}, "", "", "VESK: Error: Combined options not allowed" + std::string(kHelp), 255},
+      {{"-n", "X = 3.5e-3 * 1000"}, "", "X=3.5\n", "", 0},
+      {{"-n", "X = 1E+5 + 1"}, "", "X=100001\n", "", 0},
+      {{"-n", "X = e - 3"}, "", "X=-0.281718\n", "", 0},
+      {{"-n", "X = abc-3"}, "", "X=abc\n", "", 0},
+      {{"-n", "X = " + words + "1"}, "", "X=61\n", "", 0},
+      {{"-n", "-f", file}, "", "Q=1\n", "", 0},
+      {{"-n", "#" + std::string(300, 'c')}, "", "", "", 0},
+  };
+  for (const Case& c : cases) Check(c, RunVesk(c.args));
+  // The same words one by one, as a shell passes an unquoted statement.
+  std::vector<std::string> split = {"-n", "X", "="};
+  for (int i = 0; i < 60; ++i) split.insert(split.end(), {"1", "+"});
+  split.push_back("1");
+  Check({split, "", "X=61\n", "", 0}, RunVesk(split));
+}
+
 // A failure is never a success: the run goes on, but ends with 255; under
 // -e the result is the code when there is one.
 TEST(Driver, FailedStatementsEndTheRunWith255) {
   TempDir dir;
   std::string mixed = dir.Write("mixed.set", "A = (\nB = 2\n");
   std::string master = dir.Write("master.env", std::string("A=1\0\0", 5) + std::string(20, '\0'));
+  std::string open = "  X = (\n       ^ a bracket is left open; close it with )\n";
+  std::string noRoom =
+      "  Y = '" + std::string(40, 'y') + "'\n"
+      "  ^ the master environment has no room for Y; delete variables that are no\n"
+      "    longer needed\n";
   const Case cases[] = {
-      {{"-n", "X", "=", "("}, "", "", "VESK: Warning: syntax error!\n", 255},
-      {{"-e", "-n", "X", "=", "("}, "", "", "VESK: Warning: syntax error!\n", 255},
+      {{"-n", "X", "=", "("}, "", "", "VESK: Warning: syntax error!\n" + open, 255},
+      {{"-e", "-n", "X", "=", "("}, "", "", "VESK: Warning: syntax error!\n" + open, 255},
       {{"-e", "-n", "X = 0"}, "", "", "", 0},
       {{"-e", "-n", "X = 7"}, "", "", "", 7},
-      {{"-n", "-f", mixed}, "", "B=2\n", "VESK: Warning: syntax error in line 1!\n", 255},
-      {{"-n", "-x", "X=1"}, "", "", "VESK: Warning: syntax error!\n", 255},
-      {{"Y = 'a=b'"}, "", "", "VESK: Warning: Syntax error executing \"SET Y=a=b\"!\n", 255},
-      {{"Y = '" + std::string(40, 'y') + "'"}, "", "", "VESK: Warning: Out of environment space!\n", 255},
+      {{"-n", "-f", mixed}, "", "B=2\n",
+       "VESK: Warning: syntax error in line 1!\n"
+       "  A = (\n"
+       "       ^ a bracket is left open; close it with )\n",
+       255},
+      {{"-n", "-x", "X=1"}, "", "",
+       "VESK: Warning: syntax error!\n"
+       "  -x X=1\n"
+       "  ^ -x is not an option; the options are -e, -f, -h, -H, -n, -p, -r, -v and -*\n",
+       255},
+      {{"Y = 'a=b'"}, "", "",
+       "VESK: Warning: Syntax error executing \"SET Y=a=b\"!\n"
+       "  Y = 'a=b'\n"
+       "      ^ the value holds =, which SET cannot store; leave it out or replace it\n"
+       "        (REPLACE), or print the value with -n\n",
+       255},
+      {{"Y = '" + std::string(40, 'y') + "'"}, "", "",
+       "VESK: Warning: Out of environment space!\n" + noRoom, 255},
       // Under -e the result stands, with the warning.
       {{"-e", "Y = '" + std::string(40, 'y') + "'"}, "", "",
-       "VESK: Warning: Out of environment space!\n", 'y'},
+       "VESK: Warning: Out of environment space!\n" + noRoom, 'y'},
       {{"Z = 1"}, "", "", "", 0},
   };
   for (const Case& c : cases) {

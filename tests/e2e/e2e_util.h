@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vesk::e2e {
@@ -33,6 +34,25 @@ inline RunResult RunVesk(std::vector<std::string> args) {
   RunOptions o;
   o.args = std::move(args);
   return RunVeskWith(o);
+}
+
+// Standard error without the explanations written under the messages, for
+// tests about something else.  An explanation begins with a line of two
+// blanks and then text (the statement, or a sentence alone) and runs over
+// the indented lines after it (the caret and its sentence).
+inline std::string WithoutExplanations(const std::string& err) {
+  std::string kept;
+  bool inside = false;
+  for (size_t at = 0; at < err.size();) {
+    size_t end = err.find('\n', at);
+    end = end == std::string::npos ? err.size() : end + 1;
+    std::string_view line(err.data() + at, end - at);
+    if (line.starts_with("  ") && line.size() > 2 && line[2] != ' ') inside = true;
+    else if (!line.starts_with(" ")) inside = false;
+    if (!inside) kept.append(line);
+    at = end;
+  }
+  return kept;
 }
 
 // A fresh temporary directory, removed with its contents on destruction.

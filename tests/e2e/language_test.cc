@@ -69,14 +69,22 @@ TEST(Language, SyntaxErrorsAreWarnings) {
   RunResult r = RunVesk({"-n", "x = (1"});
   EXPECT_EQ(r.code, 255);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "VESK: Warning: syntax error!\n");
+  EXPECT_EQ(r.err,
+            "VESK: Warning: syntax error!\n"
+            "  x = (1\n"
+            "        ^ a bracket is left open; close it with )\n");
 
+  // Each line's warning, then its explanation, in the order of the lines.
   r = RunLines({"-n", "-f"}, {"a = 1", "b = 1 +", "", "# comment", "abs = max(1,", "c = 3"});
   EXPECT_EQ(r.code, 255);
   EXPECT_EQ(r.out, "A=1\nC=3\n");
   EXPECT_EQ(r.err,
             "VESK: Warning: syntax error in line 2!\n"
-            "VESK: Warning: syntax error in line 5!\n");
+            "  b = 1 +\n"
+            "         ^ the statement ends early; a value must follow +\n"
+            "VESK: Warning: syntax error in line 5!\n"
+            "  abs = max(1,\n"
+            "              ^ a bracket is left open; close it with )\n");
 }
 
 TEST(Language, ArgumentsLeftByAnErrorDoNotReachTheNextLine) {
@@ -142,10 +150,11 @@ TEST(Language, QueryShowsTheEnvironmentTheProgramGot) {
 }
 
 TEST(Language, OverlongTokenEndsTheRun) {
-  // Lines of 255 characters, the most a statement file line keeps: a word
-  // of 253 is fine, a comment of 254 is not.
+  // A word of 253 characters is fine, one of 254 is not; a comment of any
+  // length is skipped.
   std::string word(253, 'w');
-  RunResult r = RunLines({"-n", "-f"}, {"a = 1", "b=" + word, "#" + word, "d = 4"});
+  RunResult r = RunLines({"-n", "-f"},
+                         {"a = 1", "b=" + word, "#" + word + "ww", word + "w", "d = 4"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "A=1\nB=" + word + "\n");
   EXPECT_EQ(r.err, "yylex: buffer overflow\n");
@@ -204,12 +213,12 @@ TEST_F(MasterBlockTest, WarningsLeaveTheBlockAlone) {
   Block("X=1\0"s, 24);
   RunResult r = Run({"-e", "y = 'a=b'"});
   EXPECT_EQ(r.code, 'a');
-  EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET Y=a=b\"!\n");
+  EXPECT_EQ(WithoutExplanations(r.err), "VESK: Warning: Syntax error executing \"SET Y=a=b\"!\n");
   EXPECT_EQ(Contents(), "X=1\0\0"s);
 
   r = Run({"-e", "y = " + std::string(20, 'v')});
   EXPECT_EQ(r.code, 'v');
-  EXPECT_EQ(r.err, "VESK: Warning: Out of environment space!\n");
+  EXPECT_EQ(WithoutExplanations(r.err), "VESK: Warning: Out of environment space!\n");
   EXPECT_EQ(Contents(), "X=1\0\0"s);
 }
 
@@ -220,6 +229,8 @@ TEST(Language, WithoutAMasterEnvironmentThereIsNoRoom) {
   EXPECT_EQ(r.code, 255);
   EXPECT_EQ(r.err,
             "VESK: Warning: Out of environment space!\n"
+            "  X = 5\n"
+            "  ^ there is no master environment to store X in\n"
             "VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print\n");
 }
 

@@ -107,29 +107,29 @@ TEST_F(MasterEnvTest, AFailedStepWarnsAndFailsTheRun) {
   Block("X=1\0Y=2\0"s, 64);
   dir_.Write("statements", "X = 'a=b'\n");
   RunResult r = Run({"-e", "X = 'a=b'"});
-  EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a=b\"!\n");
+  EXPECT_EQ(WithoutExplanations(r.err), "VESK: Warning: Syntax error executing \"SET X=a=b\"!\n");
   EXPECT_EQ(r.code, 'a');
   EXPECT_EQ(Used(), "Y=2\0\0"s);
   r = Run({"-fstatements"});
-  EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a=b\" in line 1!\n");
+  EXPECT_EQ(WithoutExplanations(r.err), "VESK: Warning: Syntax error executing \"SET X=a=b\" in line 1!\n");
   EXPECT_EQ(r.code, 255);
 
   // An entry cannot hold a 0 byte: such a value is refused the same way,
   // rather than cut short with its tail left in the block as a stray entry.
   Block("X=1\0Y=2\0"s, 64);
   r = Run({"X = 'a' + CHR(0) + 'b c'"});
-  EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a\\x00b c\"!\n"s);
+  EXPECT_EQ(WithoutExplanations(r.err), "VESK: Warning: Syntax error executing \"SET X=a\\x00b c\"!\n"s);
   EXPECT_EQ(Used(), "Y=2\0\0"s);
 
   // The refused value is shown with its control bytes spelt out, so that
   // it cannot drive the terminal.
   r = Run({"X = 'a=b' + CHR(27) + ']0;TITLE' + CHR(7) + CHR(92)"});
-  EXPECT_EQ(r.err, "VESK: Warning: Syntax error executing \"SET X=a=b\\x1B]0;TITLE\\x07\\\\\"!\n");
+  EXPECT_EQ(WithoutExplanations(r.err), "VESK: Warning: Syntax error executing \"SET X=a=b\\x1B]0;TITLE\\x07\\\\\"!\n");
 
   // used 5 + name 1 + value 2 + 4 = 12: a 12-byte block takes it, 11 does not.
   Block("A=1\0"s, 11);
   r = Run({"-e", "B = 12"});
-  EXPECT_EQ(r.err, kOutOfSpace);
+  EXPECT_EQ(WithoutExplanations(r.err), kOutOfSpace);
   EXPECT_EQ(r.code, 12);
   EXPECT_EQ(Bytes(), "A=1\0\0"s + std::string(6, '\0'));
   Block("A=1\0"s, 12);
@@ -206,7 +206,7 @@ TEST_F(MasterEnvTest, ABadBlockFileIsNoMasterEnvironmentAndIsLeftAlone) {
     RunResult r = Run({"X = 1"});
     EXPECT_EQ(r.code, c.assigns ? 0 : 255);
     // A block that is found but refuses the change gets no hint.
-    EXPECT_EQ(r.err, c.assigns ? "" : c.envUsed == "0"s ? kNoMaster : kOutOfSpace);
+    EXPECT_EQ(WithoutExplanations(r.err), c.assigns ? "" : c.envUsed == "0"s ? kNoMaster : kOutOfSpace);
     if (c.assigns) {
       EXPECT_EQ(Used(), "\x01\xfe\x7f\0junk=a=b\0X=1\0\0"s);
       continue;
@@ -297,9 +297,9 @@ TEST_F(MasterEnvTest, AWriteBeyondTheFileSizeLimitIsRefused) {
   RunResult readOnly = runLimited("unlimited");
   ::chmod((dir_.path() + "/master.env").c_str(), 0600);
   RunResult r = runLimited("1");
-  EXPECT_EQ(r.err, kOutOfSpace);
+  EXPECT_EQ(WithoutExplanations(r.err), kOutOfSpace);
   EXPECT_EQ(r.code, readOnly.code);
-  EXPECT_EQ(readOnly.err, kOutOfSpace);
+  EXPECT_EQ(WithoutExplanations(readOnly.err), kOutOfSpace);
   EXPECT_EQ(Used(), "A=1\0\0"s);
   EXPECT_TRUE(Leftovers().empty());
 }
@@ -345,13 +345,13 @@ TEST_F(MasterEnvTest, WithoutVeskMasterThereIsNoMasterEnvironment) {
   EXPECT_EQ(RunVesk({"-n", "U = ENVUSED"}).out, "U=0\n");
   RunResult r = RunVesk({"X = 1"});
   EXPECT_EQ(r.code, 255);
-  EXPECT_EQ(r.err, kNoMaster);
+  EXPECT_EQ(WithoutExplanations(r.err), kNoMaster);
   // The hint comes once per run; printing without setting needs none.
   RunOptions o;
   o.args = {"-f"};
   o.input = "A = 1\nB = 2\n";
   r = RunVeskWith(o);
-  EXPECT_EQ(r.err,
+  EXPECT_EQ(WithoutExplanations(r.err),
             "VESK: Warning: Out of environment space in line 1!\n"
             "VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print\n"
             "VESK: Warning: Out of environment space in line 2!\n");
@@ -366,7 +366,7 @@ TEST_F(MasterEnvTest, ABlockReplacedByALinkBetweenRunsIsNotFollowed) {
   fs::rename(path_, dir_.path() + "/real");
   fs::create_symlink("real", path_);
   RunResult r = Run({"C = 3"});
-  EXPECT_EQ(r.err, kNoMaster);
+  EXPECT_EQ(WithoutExplanations(r.err), kNoMaster);
   std::string real = dir_.Read("real");
   EXPECT_EQ(real.substr(0, real.find("\0\0"s) + 2), "A=1\0B=2\0\0"s);
 }

@@ -162,6 +162,8 @@ esac
 # environment, which it says, and nothing is written.
 rc=0; err=$(VESK_SHELL_FD=7 "$VESK_PROGRAM" 'X = 1' 2>&1 7>&-) || rc=$?
 expect "descriptor not open" "$rc/$err" "255/VESK: Warning: Out of environment space!
+  X = 1
+  ^ there is no master environment to store X in
 VESK: Hint: to store results, source vesk.sh or set VESK_MASTER; -n/-p print"
 
 # Nothing is left behind.
