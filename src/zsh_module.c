@@ -143,9 +143,9 @@ vesk_apply_all (struct vesk_run *run, int status)
     if (run->changes[i].name)
       vesk_apply (run->changes[i].name, run->changes[i].value);
   vesk_run_release (run);
-  /* A change refused ends the command line, with the status of a failed
-     export. */
-  if ((errflag & ERRFLAG_ERROR) && status == 0)
+  /* A change refused by zsh ends the command line, with the status of a
+     failed export, whatever the run's own code was. */
+  if (errflag & ERRFLAG_ERROR)
     status = 1;
   return status;
 }
