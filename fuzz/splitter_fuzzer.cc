@@ -5,7 +5,9 @@
 // and together they are never longer than the tail (an escape stands for
 // fewer bytes than it takes); a
 // word that opens with a quote is never an option; a second scan finds
-// what the first found.
+// what the first found.  Before the statement's first word every unquoted
+// word that opens with "-" or "/" is an option group, from it on only an
+// exact option word ("-n", "/e").
 #include "core/messages.h"
 #include "driver/driver.h"
 #include "driver/option_scanner.h"
@@ -66,10 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int groups = 0;   // words that open an option group
     int lettered = 0;  // of them, those with at least one letter
     int fileNames = 0;  // words taken by a bare -f as its file name
+    bool inStatement = false;  // from the statement's first word on
     for (int i = 1; i <= line.ArgumentCount(); ++i) {
       std::string_view a = line.Argument(i);
-      if (line.ArgumentQuoted(i) || a.empty() || a == "-" || (a[0] != '-' && a[0] != '/'))
+      bool opens = !a.empty() && (a[0] == '-' || a[0] == '/');
+      if (line.ArgumentQuoted(i) || !opens) {
+        inStatement = true;
         continue;
+      }
+      // Within the statement only exact option words are options.
+      bool exact = a.size() == 2 && std::string_view("efhHnprv*").find(a[1]) != std::string_view::npos;
+      if (a == "-" || (inStatement && !exact && a != "--help" && a != "--version")) continue;
       ++groups;
       if (a.size() > 1) ++lettered;
       if (a.size() == 2 && a[1] == 'f' && i < line.ArgumentCount()) {
