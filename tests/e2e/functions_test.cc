@@ -95,10 +95,16 @@ TEST(Functions, GivenDates) {
       "X = MONTHN('g', '3/1/1995')",
       "X = WDAYN('G', '24.12.1995')",
       "X = YEAR('1/1/95')",
+      "X = DAYNUM('14.9.1752') - DAYNUM('2.9.1752')",
+      "X = DATEOF(730122)",
+      "X = ISODATE('25.12.1995')",
+      "X = WDAY('2000-01-01')",
+      "X = ISODATE('2026-02-30')",
   });
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
-            "X=7\nX=5\nX=?\nX=366\nX=?\nX=1\nX=M\x84rz\nX=Sonntag\nX=95\n");
+            "X=7\nX=5\nX=?\nX=366\nX=?\nX=1\nX=M\x84rz\nX=Sonntag\nX=95\n"
+            "X=1\nX=01/01/2000\nX=1995-12-25\nX=7\nX=?\n");
 }
 
 // The host clock in local time (TZ applies), read before and after the run:
@@ -110,7 +116,8 @@ TEST(Functions, TodayComesFromTheHostClock) {
     std::time_t shifted = t + 5 * 3600;
     gmtime_r(&shifted, &local);
     char buffer[80];
-    std::strftime(buffer, sizeof buffer, "D=%m/%d/%Y\nY=%Y\nH=%H\nN=%A\n", &local);
+    std::strftime(buffer, sizeof buffer, "D=%m/%d/%Y\nY=%Y\nH=%H\nN=%A\nI=%Y-%m-%d\n",
+                  &local);
     std::string text = buffer;
     // HOUR is written without a leading zero.
     size_t h = text.find("H=");
@@ -118,7 +125,8 @@ TEST(Functions, TodayComesFromTheHostClock) {
     return text;
   };
   std::string before = Expected(std::time(nullptr));
-  RunResult r = RunStatements({"D = DATE", "Y = YEAR()", "H = HOUR", "N = WDAYN()"}, env);
+  RunResult r = RunStatements({"D = DATE", "Y = YEAR()", "H = HOUR", "N = WDAYN()", "I = ISODATE"},
+                               env);
   std::string after = Expected(std::time(nullptr));
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(r.out == before || r.out == after) << r.out << "\nexpected\n" << before;
