@@ -134,18 +134,9 @@ vesk_apply_guarded (const char *name, const char *value)
 static int
 vesk_apply_all (struct vesk_run *run, int status)
 {
-  int i, code, why;
+  int i, code;
 
-  for (i = 0; i < run->change_count; i++)
-    {
-      why = vesk_refusal (run->changes[i].name, run->changes[i].value);
-      if (why)
-        {
-          vesk_warn_refused (run->changes[i].name, why);
-          run->changes[i].name = 0;
-          status = VESK_REFUSED_CODE;
-        }
-    }
+  status = vesk_refuse_changes (run, vesk_refusal, status);
   for (i = 0; i < run->change_count; i++)
     {
       if (run->changes[i].name == 0)

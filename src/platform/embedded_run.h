@@ -67,8 +67,12 @@ enum vesk_refusal { VESK_NUMERIC_VARIABLE = 1, VESK_NAME_REFERENCE = 2 };
    18 digits without a leading 0 ("0" itself is one). */
 int vesk_plain_integer(const char *value);
 
-/* Writes the warning for a change of `name` refused for `why`. */
-void vesk_warn_refused(const char *name, enum vesk_refusal why);
+/* Refuses the changes of the run that `refusal` names a reason for (it
+   answers 0 for a change the shell may take): each with its warning, its
+   name set to null so that it is not applied.  Answers `status`, or
+   VESK_REFUSED_CODE when a change was refused. */
+int vesk_refuse_changes(struct vesk_run *run,
+                        int (*refusal)(const char *name, const char *value), int status);
 
 #ifdef __cplusplus
 }

@@ -180,10 +180,20 @@ extern "C" int vesk_plain_integer(const char* value) {
   return 1;
 }
 
-extern "C" void vesk_warn_refused(const char* name, enum vesk_refusal why) {
+extern "C" int vesk_refuse_changes(struct vesk_run* run,
+                                   int (*refusal)(const char* name, const char* value),
+                                   int status) {
   // Written after the run, by the caller: a reader that has gone loses the
-  // warning, and the shell lives.
+  // warnings, and the shell lives.
   vesk::BrokenPipeScope pipeScope(false);
-  vesk::WriteAll(2, "vesk: warning: \"" + std::string(name) + "\" " +
-                        std::string(vesk::kRefusalReasons[why]) + ": not applied\n");
+  for (int i = 0; i < run->change_count; ++i) {
+    vesk_change& c = run->changes[i];
+    int why = refusal(c.name, c.value);
+    if (why == 0) continue;
+    vesk::WriteAll(2, "vesk: warning: \"" + std::string(c.name) + "\" " +
+                          std::string(vesk::kRefusalReasons[why]) + ": not applied\n");
+    c.name = nullptr;
+    status = VESK_REFUSED_CODE;
+  }
+  return status;
 }
