@@ -74,6 +74,7 @@ uint32_t MasterEnvironmentUsed(Platform& platform) {
   uint16_t segment = 0;
   uint32_t size = MasterEnvironmentSize(platform, &segment);
   if (size == 0) return 0;
+  if (const EntryList* list = platform.ListedBlock(segment)) return list->used();
   std::string block;
   if (!platform.ReadBlock(segment, &block)) return 0;
   if (block.size() > size) block.resize(size);
@@ -104,39 +105,24 @@ bool EntryNames(std::string_view entry, std::string_view name, CodePage cp) {
   return UpperCase(entry.substr(0, name.size()), cp) == name;
 }
 
-void AppendEntry(std::string* block, const Assignment& a) {
-  *block += a.name;
-  *block += '=';
-  *block += a.value;
-  *block += '\0';
-}
-
 // What one walk over a block's entries finds for a change of one variable.
 // An entry names the variable before its first "=" (values such as
 // LS_COLORS hold more); one without a name is malformed, names none, and
 // needs no room of its own.
 struct Walk {
-  uint32_t used = 0;     // bytes in use
-  size_t longest = 0;    // name and value bytes of the longest variable
-  size_t kept = 0;       // the same, of the variables other than the changed one
-  size_t end = 0;        // where the entries end: the list's closing zero
-  bool closed = true;    // the last entry has its zero byte
-  std::vector<std::pair<size_t, size_t>> named;  // entries of the variable, zeros included
+  uint32_t used = 0;           // bytes in use
+  size_t longest = 0;          // name and value bytes of the longest variable
+  size_t kept = 0;             // the same, of the variables other than the changed one
+  std::vector<size_t> named;   // entries of the variable
 };
 
-Walk WalkEntries(std::string_view block, std::string_view name, CodePage cp) {
+Walk WalkEntries(const EntryList& list, std::string_view name, CodePage cp) {
   Walk w;
-  size_t size = block.size();
-  size_t i = 0;
-  while (i < size && block[i] != '\0') {
-    size_t zero = block.find('\0', i);
-    if (zero == std::string_view::npos) {
-      zero = size;
-      w.closed = false;
-    }
-    std::string_view entry = block.substr(i, zero - i);
+  const std::vector<std::string_view>& entries = list.entries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string_view entry = entries[i];
     bool ofName = EntryNames(entry, name, cp);
-    if (ofName) w.named.push_back({i, std::min(zero + 1, size)});
+    if (ofName) w.named.push_back(i);
     // Only an entry longer than the longest so far can be the longest.
     if (entry.size() - 1 > w.kept || (ofName && entry.size() - 1 > w.longest)) {
       size_t equals = entry.find('=');
@@ -145,73 +131,54 @@ Walk WalkEntries(std::string_view block, std::string_view name, CodePage cp) {
         if (!ofName) w.kept = entry.size() - 1;
       }
     }
-    i = zero + 1;
   }
-  w.end = std::min(i, size);
-  // The walk stops at the zero after the last entry's, the pair that ends
-  // the list; a block that starts with a zero may hold a pair further on.
-  w.used = i == 0 ? BlockBytesInUse(block)
-                  : i < size ? static_cast<uint32_t>(i + 1) : static_cast<uint32_t>(size + 2);
+  w.used = list.used();
   return w;
 }
 
-// The block with `wanted` set (or removed when its value is empty), or
-// nullopt when the change does not fit.  Every room check is made before
-// anything is built, so a refused change leaves no trace.  The new block
-// is copied from the old one in spans around the variable's entries.
-std::optional<std::string> Rewrite(std::string_view block, const Walk& w,
-                                   const Assignment& wanted) {
-  uint32_t size = static_cast<uint32_t>(block.size());
-  if (!Fits(w.used, wanted.name.size() + wanted.value.size(), size) ||
-      (w.longest > 0 && !Fits(w.used, w.longest, size)))
-    return std::nullopt;
-  std::string result;
-  result.reserve(w.used + wanted.name.size() + wanted.value.size() + 2);
-  size_t from = 0;
-  for (auto [begin, end] : w.named) {
-    result.append(block.substr(from, begin - from));
-    if (!wanted.value.empty()) AppendEntry(&result, wanted);
-    from = end;
-  }
-  result.append(block.substr(from, w.end - from));
-  if (!w.closed && from < w.end) result += '\0';
-  if (w.named.empty() && !wanted.value.empty()) AppendEntry(&result, wanted);
-  // The closing 0 byte; an empty block still has two.
-  result += '\0';
-  if (result.size() == 1) result += '\0';
-  return result;
-}
-
-// The walk of a block whose start is `removed`, the rewrite that removed
-// the variable of `before`: no entry names it any more.
-Walk WalkAfterRemoval(const std::string& removed, const Walk& before) {
-  Walk w;
-  w.used = static_cast<uint32_t>(removed.size());
-  w.longest = w.kept = before.kept;
-  w.end = removed.size() == 2 ? 0 : removed.size() - 1;
-  return w;
-}
-
-// Rewrite's result for a set right after the removal of its variable:
-// the entries of `contents`, the removal's result, and the new one, built
-// in place.  False, leaving `contents` alone, when it does not fit.
-bool AppendAfterRemoval(std::string* contents, const Walk& w, uint32_t size,
-                        const Assignment& wanted) {
+// The room checks of a change: its name and value, and every variable the
+// block will hold, must each fit the free room.  Made before anything
+// changes, so that a refused change leaves no trace.
+// The check counts the variable once; when it is set in several entries,
+// the block must hold them all as well.
+bool ChangeFits(const EntryList& list, const Walk& w, const Assignment& wanted, uint32_t size) {
   if (!Fits(w.used, wanted.name.size() + wanted.value.size(), size) ||
       (w.longest > 0 && !Fits(w.used, w.longest, size)))
     return false;
-  if (wanted.value.empty()) return true;
-  contents->resize(w.end);
-  AppendEntry(contents, wanted);
-  *contents += '\0';
-  return true;
+  if (wanted.value.empty() || w.named.size() < 2) return true;
+  uint64_t used = w.used;
+  for (size_t i : w.named)
+    used = used - list.entries()[i].size() + wanted.name.size() + 1 + wanted.value.size();
+  return used <= size;
+}
+
+// Sets `wanted` in every entry of its variable, or after the last entry
+// when none names it; removes them all when its value is empty.
+void Change(EntryList* list, const Walk& w, const Assignment& wanted) {
+  if (wanted.value.empty()) {
+    for (size_t k = w.named.size(); k-- > 0;) list->Remove(w.named[k]);
+    list->Rewritten();
+    return;
+  }
+  std::string entry = wanted.name + "=" + wanted.value;
+  for (size_t i : w.named) list->Replace(i, entry);
+  if (w.named.empty()) list->Append(entry);
+}
+
+// The walk of a list right after the removal of the variable of `before`:
+// no entry names it any more.
+Walk WalkAfterRemoval(const EntryList& list, const Walk& before) {
+  Walk w;
+  w.used = list.used();
+  w.longest = w.kept = before.kept;
+  return w;
 }
 
 // Applies the texts one after the other, as that many SetMasterVariable
 // calls would, stopping at the first that fails; but the block is read and
 // written once, inside one update bracket, so that no other run sees the
 // block between the steps.  The status is the first failure's; the steps
-// before it stand.
+// before it stand.  A block the host keeps as entries is changed in place.
 SetStatus UpdateMasterVariables(Platform& platform, std::initializer_list<std::string_view> texts) {
   uint16_t segment = 0;
   uint32_t size = MasterEnvironmentSize(platform, &segment);
@@ -221,15 +188,21 @@ SetStatus UpdateMasterVariables(Platform& platform, std::initializer_list<std::s
   if (!platform.BeginBlockUpdate(segment))
     return platform.BlockBusy(segment) ? kSetBusy : kSetNoRoom;
   // Read inside the bracket: another run may have changed the block since.
+  EntryList* list = platform.ListedBlock(segment);
   std::string block;
-  if (!platform.ReadBlock(segment, &block)) {
-    platform.EndBlockUpdate(segment);
-    return kSetNoRoom;
+  EntryList read;
+  if (list == nullptr) {
+    if (!platform.ReadBlock(segment, &block)) {
+      platform.EndBlockUpdate(segment);
+      return kSetNoRoom;
+    }
+    if (block.size() > size) block.resize(size);
+    read = EntryList(block);
+    list = &read;
   }
-  if (block.size() > size) block.resize(size);
   SetStatus status = kSetDone;
-  std::optional<std::string> contents;  // the new start of the block
-  std::string removedName;              // the variable the last step removed
+  bool changed = false;
+  std::string removedName;  // the variable the last step removed
   Walk walk;
   for (std::string_view text : texts) {
     Assignment wanted = SplitAssignment(text, cp);
@@ -238,28 +211,21 @@ SetStatus UpdateMasterVariables(Platform& platform, std::initializer_list<std::s
       break;
     }
     // A set after the removal of its own variable (a replacement) knows
-    // the block from that removal, and adds to its result.
-    if (contents && wanted.name == removedName) {
-      if (!AppendAfterRemoval(&*contents, walk, static_cast<uint32_t>(block.size()), wanted)) {
-        status = kSetNoRoom;
-        break;
-      }
-    } else {
-      // This step sees the block as the last one left it: the new
-      // contents, then the old bytes behind them.
-      if (contents) block.replace(0, contents->size(), *contents);
-      walk = WalkEntries(block, wanted.name, cp);
-      std::optional<std::string> rewritten = Rewrite(block, walk, wanted);
-      if (!rewritten) {
-        status = kSetNoRoom;
-        break;
-      }
-      contents = std::move(rewritten);
+    // the list from that removal.
+    if (changed && wanted.name == removedName)
+      walk = WalkAfterRemoval(*list, walk);
+    else
+      walk = WalkEntries(*list, wanted.name, cp);
+    if (!ChangeFits(*list, walk, wanted, size)) {
+      status = kSetNoRoom;
+      break;
     }
-    if (wanted.value.empty()) walk = WalkAfterRemoval(*contents, walk);
+    Change(list, walk, wanted);
+    changed = true;
     removedName = wanted.value.empty() ? wanted.name : std::string();
   }
-  if (contents && !platform.WriteBlock(segment, *contents)) status = kSetNoRoom;
+  if (changed && list == &read && !platform.WriteBlock(segment, read.Bytes()))
+    status = kSetNoRoom;
   platform.EndBlockUpdate(segment);
   return status;
 }

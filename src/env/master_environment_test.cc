@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "platform/env_block.h"
 #include "platform/fake_platform.h"
 
 namespace vesk {
@@ -270,6 +272,48 @@ TEST_F(MasterEnvironmentTest, BytesBehindTheNewEndStay) {
   EXPECT_EQ(bytes.substr(5, 4), "=2\0\0"s);
   EXPECT_EQ(bytes[20], 'z');
   EXPECT_EQ(MasterEnvironmentUsed(p), 5u);
+}
+
+// A host that lends its block as a list of entries gets the same changes,
+// statuses and bytes in use as one that is read and written as bytes:
+// random blocks (names in both cases and given twice, entries without a
+// name, blocks without their closing zeros or starting with one) and
+// random sets, removals and replacements, some too large for the block.
+TEST_F(MasterEnvironmentTest, ListedBlocksChangeAsBlocksOfBytes) {
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const entries[] = {"A=1", "a=2", "X=5", "x=a=b", "odd", "=v", "B=", "LONG=" "0123456789012345678901234567"};
+  const char* const names[] = {"A", "X", "B", "LONG", "NEW"};
+  const char* const values[] = {"", "1", "a longer value", "0123456789012345678901234567890123456789"};
+  FakePlatform listed;
+  listed.listBlocks = true;
+  for (int round = 0; round < 3000; ++round) {
+    std::string contents;
+    if (pick(8) == 0) contents += '\0';
+    for (int k = pick(6); k > 0; --k) (contents += entries[pick(8)]) += '\0';
+    uint32_t size = static_cast<uint32_t>(std::max<size_t>(contents.size(), 1) + pick(60));
+    if (pick(8) == 0) {  // full, without the zero that closes the list
+      contents.resize(size, 'z');
+      contents.back() = pick(2) ? '\0' : 'z';
+    }
+    Master(contents, size);
+    listed.SetMasterEnvironment(contents, size, kShell, kEnvSegment);
+    SCOPED_TRACE(::testing::PrintToString(contents) + " in " + std::to_string(size));
+    for (int step = 0; step < 4; ++step) {
+      std::string name = names[pick(5)];
+      std::string value = values[pick(4)];
+      SCOPED_TRACE(name + "=" + value);
+      bool replace = pick(2) == 0;
+      SetStatus bytes = replace ? ReplaceMasterVariable(p, name, value)
+                                : SetMasterVariable(p, name + "=" + value);
+      SetStatus lent = replace ? ReplaceMasterVariable(listed, name, value)
+                               : SetMasterVariable(listed, name + "=" + value);
+      ASSERT_EQ(bytes, lent);
+      ASSERT_EQ(MasterEnvironmentUsed(p), MasterEnvironmentUsed(listed));
+      ASSERT_EQ(BlockEntries(p.MasterBytes()), BlockEntries(listed.MasterBytes()));
+    }
+  }
+  EXPECT_EQ(listed.writeBlockCalls, 0);
 }
 
 }  // namespace

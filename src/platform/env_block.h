@@ -12,6 +12,7 @@
 #define VESK_PLATFORM_ENV_BLOCK_H_
 
 #include <cstdint>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,50 @@ uint32_t EntriesBytes(const std::vector<std::string_view>& entries);
 // outside 1..kMaxBlockSize.
 bool BuildBlock(const std::vector<std::string_view>& entries, uint32_t size,
                 std::string* block);
+
+// A block's list of entries held as views, with the bytes the block has in
+// use: the form in which the master environment changes a block entry by
+// entry.  A host that keeps its block in this form (the shell
+// integration's, in memory) lends it out, so that a change costs no copy
+// of the block; a block read as bytes is split into one and joined again.
+// The texts a change adds are kept by the list; the others are viewed
+// where they stand, and must outlive it.
+class EntryList {
+ public:
+  EntryList() = default;
+  // The entries of a block (see BlockEntries), and the bytes it has in use
+  // (see BlockBytesInUse), viewing the block's bytes.
+  explicit EntryList(std::string_view block);
+  // A list of these entries, none of them empty or holding a 0 byte.
+  explicit EntryList(std::vector<std::string_view> entries);
+  EntryList(EntryList&&) = default;
+  EntryList& operator=(EntryList&&) = default;
+
+  const std::vector<std::string_view>& entries() const { return entries_; }
+  // As BlockBytesInUse of the block: after a change, the list's bytes and
+  // the zero that closes it, at least 2.
+  uint32_t used() const { return used_; }
+  // A change rewrites the list: its bytes in use are then those of its
+  // entries, whatever stood behind the first zero of the block before.
+  void Remove(size_t index);
+  void Replace(size_t index, std::string_view text);
+  void Append(std::string_view text);
+  // The rewrite of a change that changed no entry.
+  void Rewritten() { Changed(); }
+
+  // The new start of the block: each entry closed by a 0 byte, then the
+  // zero that closes the list (two zeros for an empty list).
+  std::string Bytes() const;
+
+ private:
+  std::string_view Keep(std::string_view text);
+  void Changed();
+
+  std::vector<std::string_view> entries_;
+  uint64_t listBytes_ = 0;  // the entries and their zeros
+  uint32_t used_ = 2;
+  std::forward_list<std::string> kept_;  // nodes stay put: views hold
+};
 
 }  // namespace vesk
 

@@ -19,12 +19,30 @@ void FakePlatform::SetMasterEnvironment(std::string_view contents,
   Block env{shellPsp, sizeBytes, std::string(contents)};
   env.bytes.resize(sizeBytes, '\0');
   blocks[envSegment] = env;
+  lists_.erase(envSegment);
   masterSegment_ = envSegment;
 }
 
 std::string FakePlatform::MasterBytes() const {
   auto it = blocks.find(masterSegment_);
-  return it == blocks.end() ? std::string() : it->second.bytes;
+  return it == blocks.end() ? std::string() : BytesOf(it->first, it->second);
+}
+
+std::string FakePlatform::BytesOf(uint16_t segment, const Block& block) const {
+  auto list = lists_.find(segment);
+  if (list == lists_.end()) return block.bytes;
+  std::string bytes = list->second.Bytes();
+  bytes.resize(block.sizeBytes, '\0');
+  return bytes;
+}
+
+EntryList* FakePlatform::ListedBlock(uint16_t segment) {
+  auto it = blocks.find(segment);
+  if (!listBlocks || it == blocks.end()) return nullptr;
+  auto list = lists_.find(segment);
+  if (list == lists_.end())
+    list = lists_.emplace(segment, EntryList(std::string_view(it->second.bytes))).first;
+  return &list->second;
 }
 
 uint16_t FakePlatform::ParentOf(uint16_t psp) {
@@ -47,7 +65,7 @@ bool FakePlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
 bool FakePlatform::ReadBlock(uint16_t segment, std::string* bytes) {
   auto it = blocks.find(segment);
   if (it == blocks.end()) return false;
-  *bytes = it->second.bytes;
+  *bytes = BytesOf(segment, it->second);
   return true;
 }
 
@@ -62,6 +80,10 @@ bool FakePlatform::WriteBlock(uint16_t segment, std::string_view bytes) {
   auto it = blocks.find(segment);
   if (failBlockWrites || it == blocks.end() || bytes.size() > it->second.sizeBytes)
     return false;
+  if (lists_.count(segment) != 0) {
+    it->second.bytes = BytesOf(segment, it->second);
+    lists_.erase(segment);
+  }
   it->second.bytes.replace(0, bytes.size(), bytes);
   return true;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/env_block.h"
 #include "platform/fake_drive_tree.h"
 #include "platform/line_reader.h"
 #include "platform/platform.h"
@@ -55,6 +56,7 @@ class FakePlatform : public Platform {
   std::map<uint16_t, Block> blocks;       // by block segment
   bool failBlockWrites = false;           // WriteBlock answers false
   bool blockBusy = false;                 // the lock gives up: others hold it
+  bool listBlocks = false;                // blocks are lent as entry lists (ListedBlock)
   // Text files by exact name: statement files by host name, "" standard
   // input.  OpenTextFile looks here too when no file of the drive tree
   // matches the DOS path.
@@ -116,6 +118,7 @@ class FakePlatform : public Platform {
   bool BlockBusy(uint16_t) override { return blockBusy; }
   bool WriteBlock(uint16_t segment, std::string_view bytes) override;
   void EndBlockUpdate(uint16_t segment) override;
+  EntryList* ListedBlock(uint16_t segment) override;
   DosVersion Version() override { return version; }
   int BootDrive() override { return bootDrive; }
   DateTime Now() override { return now; }
@@ -167,6 +170,10 @@ class FakePlatform : public Platform {
   std::vector<std::vector<std::string>> cells_;  // by row, then column
   std::unique_ptr<ByteStream> stdin_;            // shared by every reader of ""
   std::vector<std::string_view> environmentViews_;  // of environment
+  // Under listBlocks, the blocks lent so far; their bytes are the lists'.
+  std::map<uint16_t, EntryList> lists_;
+  // A block's bytes, from its list when it was lent.
+  std::string BytesOf(uint16_t segment, const Block& block) const;
 };
 
 }  // namespace vesk

@@ -23,6 +23,8 @@
 
 namespace vesk {
 
+class EntryList;
+
 // DOS error codes that callers interpret.
 inline constexpr int kDosOk = 0;
 inline constexpr int kDosFileNotFound = 2;
@@ -163,6 +165,11 @@ class Platform {
   // exactly as it was.
   virtual bool WriteBlock(uint16_t segment, std::string_view bytes) = 0;
   virtual void EndBlockUpdate(uint16_t segment) = 0;
+  // A host that keeps the block at `segment` as a list of entries (see
+  // EntryList) lends the list, which is then changed in place between
+  // Begin and End, instead of ReadBlock and WriteBlock: a change then
+  // costs no copy of the block.  Null for a block kept as bytes.
+  virtual EntryList* ListedBlock(uint16_t /*segment*/) { return nullptr; }
 
   // --- system facts ---------------------------------------------------------
   virtual DosVersion Version() = 0;

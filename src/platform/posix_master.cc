@@ -62,7 +62,7 @@ bool PosixPlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
   uint32_t environmentBytes = 0;
   if (segment == kEnvironmentSegment) {
     if (settings_.shellMode) {
-      if (shell_) environmentBytes = static_cast<uint32_t>(shell_->block().size());
+      if (shell_) environmentBytes = shell_->size();
     } else {
       environmentBytes = Master().Size();  // 0 without a usable block file
     }
@@ -90,6 +90,11 @@ bool PosixPlatform::WriteBlock(uint16_t segment, std::string_view bytes) {
   if (segment != kEnvironmentSegment) return false;
   if (settings_.shellMode) return shell_ != nullptr && shell_->Write(bytes);
   return Master().Write(bytes);
+}
+
+EntryList* PosixPlatform::ListedBlock(uint16_t segment) {
+  return segment == kEnvironmentSegment && settings_.shellMode && shell_ ? &shell_->entries()
+                                                                         : nullptr;
 }
 
 bool PosixPlatform::BlockBusy(uint16_t segment) {

@@ -95,6 +95,7 @@ class PosixPlatform : public Platform {
   bool BeginBlockUpdate(uint16_t segment) override;
   bool BlockBusy(uint16_t segment) override;
   bool WriteBlock(uint16_t segment, std::string_view bytes) override;
+  EntryList* ListedBlock(uint16_t segment) override;
   void EndBlockUpdate(uint16_t segment) override;
   DosVersion Version() override { return settings_.version; }
   int BootDrive() override { return settings_.bootDrive; }

@@ -117,29 +117,8 @@ std::vector<VariableChange> VariableChanges(const std::vector<std::string_view>&
 
 namespace {
 
-// Entries compared at a time while two lists agree: a long compare runs
-// many bytes a step, and short ones find the first difference within it.
-constexpr size_t kCompareSteps[] = {4096, 256, 16};
 // Past this many changed names, the general comparison is as cheap.
 constexpr size_t kFewNames = 32;
-
-// Length of the common start of a and b.
-size_t CommonStart(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  size_t i = 0;
-  for (size_t step : kCompareSteps)
-    while (i + step <= n && std::memcmp(a.data() + i, b.data() + i, step) == 0) i += step;
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
-
-// The entry of `list` at `at`, and in *next where the one after it begins.
-std::string_view EntryAt(std::string_view list, size_t at, size_t* next) {
-  size_t zero = list.find('\0', at);
-  if (zero == std::string_view::npos) zero = list.size();
-  *next = zero + 1;
-  return list.substr(at, zero - at);
-}
 
 // The variable an entry names; empty for an entry without a name.
 std::string_view NameOf(std::string_view entry) {
@@ -152,77 +131,79 @@ bool Names(std::string_view entry, std::string_view name) {
          entry.compare(0, name.size(), name) == 0;
 }
 
+bool Same(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
 }  // namespace
 
-std::vector<VariableChange> ListChanges(std::string_view before, std::string_view after) {
-  auto general = [&] { return VariableChanges(BlockEntries(before), BlockEntries(after)); };
+std::vector<VariableChange> ListChanges(const std::vector<std::string_view>& before,
+                                        const std::vector<std::string_view>& after) {
+  auto general = [&] { return VariableChanges(before, after); };
   // Pairs the entries that stand unchanged in both lists, in order: while
-  // the lists agree, whole entries pair off; an entry of `before` that
-  // differs is passed over.  What `after` holds beyond the last pair is
-  // its tail.  Every change is of a name of an unpaired entry.
-  std::vector<size_t> unpaired;     // entries of `before`, by offset
+  // the lists agree, entries pair off; an entry of `before` that differs
+  // is passed over.  What `after` holds beyond the last pair is its tail.
+  // Every change is of a name of an unpaired entry.
+  std::vector<size_t> unpaired;         // entries of `before`
   std::vector<std::string_view> names;  // of the unpaired entries, each once
   auto note = [&](std::string_view entry) {
     std::string_view name = NameOf(entry);
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
       names.push_back(name);
   };
-  size_t i = 0, j = 0, next = 0;
+  size_t i = 0, j = 0;
   while (i < before.size() && j < after.size()) {
-    size_t same = CommonStart(before.substr(i), after.substr(j));
-    size_t zero = before.substr(i, same).rfind('\0');
-    if (zero != std::string_view::npos) {
-      i += zero + 1;
-      j += zero + 1;
+    if (Same(before[i], after[j])) {
+      ++i;
+      ++j;
       continue;
     }
     unpaired.push_back(i);
-    note(EntryAt(before, i, &next));
-    i = next;
+    note(before[i++]);
     if (names.size() > kFewNames) return general();
   }
-  for (; i < before.size(); i = next) {
+  for (; i < before.size(); ++i) {
     unpaired.push_back(i);
-    note(EntryAt(before, i, &next));
+    note(before[i]);
   }
   size_t tail = j;
-  for (; j < after.size(); j = next) note(EntryAt(after, j, &next));
+  for (; j < after.size(); ++j) note(after[j]);
   if (names.empty()) return {};
   if (names.size() > kFewNames) return general();
 
   // A changed name that a paired entry names too has several entries, and
   // which one comes first decides: the general comparison knows.  Else
   // every entry of such a name is unpaired in `before` or in the tail.
-  std::vector<std::string_view> first(names.size());  // of `before`, per name
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::vector<size_t> first(names.size(), kNone);  // of `before`, per name
   size_t u = 0;
-  for (i = 0; i < before.size(); i = next) {
-    std::string_view entry = EntryAt(before, i, &next);
+  for (i = 0; i < before.size(); ++i) {
     bool isUnpaired = u < unpaired.size() && unpaired[u] == i;
     if (isUnpaired) ++u;
     for (size_t n = 0; n < names.size(); ++n) {
-      if (!Names(entry, names[n])) continue;
+      if (!Names(before[i], names[n])) continue;
       if (!isUnpaired) return general();
-      if (first[n].empty()) first[n] = entry;
+      if (first[n] == kNone) first[n] = i;
     }
   }
   std::vector<VariableChange> changes;
   std::vector<char> inAfter(names.size(), 0);
-  for (j = tail; j < after.size(); j = next) {
-    std::string_view entry = EntryAt(after, j, &next);
-    std::string_view name = NameOf(entry);
+  for (j = tail; j < after.size(); ++j) {
+    std::string_view name = NameOf(after[j]);
     if (name.empty()) continue;
     size_t n = static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
     if (inAfter[n]) continue;
     inAfter[n] = 1;
-    std::string_view value = entry.substr(name.size() + 1);
-    if (first[n].empty() || first[n].substr(name.size() + 1) != value)
+    std::string_view value = after[j].substr(name.size() + 1);
+    if (first[n] == kNone || before[first[n]].substr(name.size() + 1) != value)
       changes.push_back({name, value, false});
   }
   for (size_t p : unpaired) {
-    std::string_view name = NameOf(EntryAt(before, p, &next));
+    std::string_view name = NameOf(before[p]);
     if (name.empty()) continue;
     size_t n = static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
-    if (inAfter[n] || first[n].data() != before.data() + p) continue;
+    if (inAfter[n] || first[n] != p) continue;
     changes.push_back({name, {}, true});
   }
   return changes;
@@ -282,21 +263,22 @@ std::string BatchChanges(const std::vector<std::string_view>& before,
 
 bool ShellEnvironment::Start(const std::vector<std::string_view>& environment,
                              uint32_t givenSize, std::string* problem) {
-  std::vector<std::string_view> kept;
-  kept.reserve(environment.size());
+  original_.clear();
+  original_.reserve(environment.size());
+  uint64_t used = 1;
   size_t longest = 0;
   for (std::string_view e : environment) {
-    if (e.empty() || e.compare(0, 5, "VESK_") == 0) continue;
-    kept.push_back(e);
+    if (e.empty() || (e[0] == 'V' && e.starts_with("VESK_"))) continue;
+    original_.push_back(e);
+    used += e.size() + 1;
     longest = std::max(longest, e.size());
   }
-  uint32_t used = EntriesBytes(kept);
-  uint32_t size = givenSize;
+  uint64_t size = givenSize;
   if (size == 0) {
     uint64_t free = std::max<uint64_t>(kDefaultFree, longest + kRoomBeyondLongest);
-    size = static_cast<uint32_t>(std::min<uint64_t>(kMaxBlockSize, used + free));
+    size = std::min<uint64_t>(kMaxBlockSize, used + free);
   }
-  if (!BuildBlock(kept, size, &block_)) {
+  if (used > size) {
     *problem = "vesk: the exported variables take " + std::to_string(used) +
                " bytes, more than " +
                (givenSize != 0 ? "the environment size of " + std::to_string(size) +
@@ -306,33 +288,34 @@ bool ShellEnvironment::Start(const std::vector<std::string_view>& environment,
                ": nothing was run\n";
     return false;
   }
-  original_.clear();
-  written_ = false;
-  startLength_ = used - 1;  // less the zero that closes the list
+  size_ = static_cast<uint32_t>(size);
+  list_ = EntryList(original_);
+  written_.clear();
   return true;
 }
 
-std::string_view ShellEnvironment::Original() const {
-  return written_ ? std::string_view(original_)
-                  : std::string_view(block_).substr(0, startLength_);
-}
-
-std::vector<std::string_view> ShellEnvironment::original() const {
-  return BlockEntries(Original());
+std::string ShellEnvironment::block() const {
+  std::string bytes = list_.Bytes();
+  // A list that is full lacks the zero that closes it.
+  bytes.resize(size_, '\0');
+  return bytes;
 }
 
 bool ShellEnvironment::Write(std::string_view bytes) {
-  if (bytes.size() > block_.size()) return false;
-  if (!written_) {
-    original_.assign(block_, 0, startLength_);
-    written_ = true;
-  }
-  block_.replace(0, bytes.size(), bytes);
+  if (bytes.size() > size_) return false;
+  std::string block = this->block();
+  block.replace(0, bytes.size(), bytes);
+  written_ = std::move(block);
+  list_ = EntryList(std::string_view(written_));
   return true;
 }
 
+std::vector<VariableChange> ShellEnvironment::Changes() const {
+  return ListChanges(original_, list_.entries());
+}
+
 std::vector<VariableChange> ShellEnvironment::Changes(std::string_view block) const {
-  return ListChanges(Original(), BlockListBytes(block));
+  return ListChanges(original_, BlockEntries(block));
 }
 
 std::string ShellEnvironment::Commands(std::string* warnings) const {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/env_block.h"
+
 namespace vesk {
 
 // The last line of the commands.  The shell applies them only when its
@@ -44,10 +46,15 @@ class ShellEnvironment {
   // longest entry plus 512, when that is more: a change needs free room
   // for every variable), at most 65535.  False, with the message line
   // that says why nothing runs in *problem, when the entries do not fit.
+  // The block views the entries' texts, which must outlive it.
   bool Start(const std::vector<std::string_view>& environment, uint32_t givenSize,
              std::string* problem);
 
-  const std::string& block() const { return block_; }
+  // The block's size, and its bytes: the entries, then zeros.
+  uint32_t size() const { return size_; }
+  std::string block() const;
+  // The block as entries, to be changed in place (see EntryList).
+  EntryList& entries() { return list_; }
   // Replaces the start of the block with `bytes`; false when they are
   // longer than the block.
   bool Write(std::string_view bytes);
@@ -57,23 +64,19 @@ class ShellEnvironment {
   // with a warning line added to *warnings.
   std::string Commands(std::string* warnings) const;
   // The changes as data (see VariableChanges) from the variables as
-  // received to the block, or to another block (one about to be written);
-  // the views hold while both stand unchanged.
-  std::vector<VariableChange> Changes() const { return Changes(block_); }
+  // received to the block, or to another block's bytes (one about to be
+  // written); the views hold while both stand unchanged.
+  std::vector<VariableChange> Changes() const;
   std::vector<VariableChange> Changes(std::string_view block) const;
 
   // The variables as the run received them ("NAME=value"), in order.
-  std::vector<std::string_view> original() const;
+  const std::vector<std::string_view>& original() const { return original_; }
 
  private:
-  // The block's list of entries as it started: until the first write,
-  // the block's own.
-  std::string_view Original() const;
-
-  std::string original_;  // kept by the first write
-  bool written_ = false;
-  size_t startLength_ = 0;  // of the list as it started
-  std::string block_;
+  std::vector<std::string_view> original_;
+  EntryList list_;
+  uint32_t size_ = 0;
+  std::string written_;  // the bytes of the last Write, which the list views
 };
 
 // What turns the variables of `before` into those of `after` (entries
@@ -84,13 +87,13 @@ class ShellEnvironment {
 std::vector<VariableChange> VariableChanges(const std::vector<std::string_view>& before,
                                             const std::vector<std::string_view>& after);
 
-// The same as VariableChanges, of two lists of entries given as the bytes
-// of a block's list (see BlockListBytes).  It costs little more than a
-// comparison of the bytes when few variables changed, whatever the number
-// of those that did not: entries that stand unchanged in both lists are
-// passed over in long runs, and only the names of the others are looked
-// at one by one.
-std::vector<VariableChange> ListChanges(std::string_view before, std::string_view after);
+// The same as VariableChanges, at little more than the cost of comparing
+// the lists when few variables changed, whatever the number of those that
+// did not: entries that stand unchanged in both lists are passed over (an
+// entry that is the same view on both sides at the cost of comparing two
+// pointers), and only the names of the others are looked at one by one.
+std::vector<VariableChange> ListChanges(const std::vector<std::string_view>& before,
+                                        const std::vector<std::string_view>& after);
 
 // The changes as shell commands, one a line (see ShellChanges).
 std::string ShellCommands(const std::vector<VariableChange>& changes, std::string* warnings);

@@ -104,45 +104,54 @@ TEST(ShellEnvironmentTest, ChangesBetweenTwoListsOfEntries) {
   }
 }
 
-// The changes between two blocks' lists are those between their entries,
+// The changes between two lists are those the general comparison finds,
 // whatever the lists hold: random lists over a few names and values, with
-// names given twice, entries without a name and unterminated last
-// entries, and lists that differ in a few places from one another.
-TEST(ShellEnvironmentTest, ListChangesAgreeWithTheEntriesChanges) {
+// names given twice and entries without a name, and lists that differ in
+// a few places from one another; equal entries are sometimes the same
+// text, sometimes copies.
+TEST(ShellEnvironmentTest, ListChangesAgreeWithTheGeneralComparison) {
   std::mt19937 random(1);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  const char* const entries[] = {"A=1", "A=2", "B=1", "B=", "C=x=y", "C=3", "junk", "=v",
-                                 "LONG=" "0123456789012345678901234567890123456789", "a=1"};
+  const std::string_view entries[] = {"A=1", "A=2", "B=1", "B=", "C=x=y", "C=3", "junk", "=v",
+                                      "LONG=" "0123456789012345678901234567890123456789", "a=1"};
+  std::vector<std::string> copies;
+  copies.reserve(64);
   auto list = [&](int count) {
-    std::string bytes;
-    for (int k = 0; k < count; ++k) (bytes += entries[pick(10)]) += '\0';
-    return bytes;
+    std::vector<std::string_view> out;
+    for (int k = 0; k < count; ++k) out.push_back(entries[pick(10)]);
+    return out;
   };
   for (int round = 0; round < 20000; ++round) {
-    std::string before = list(pick(12));
-    std::string after = before;
+    copies.clear();
+    std::vector<std::string_view> before = list(pick(12));
+    std::vector<std::string_view> after = before;
     switch (pick(4)) {
       case 0:  // unrelated lists
         after = list(pick(12));
         break;
-      case 1: {  // an entry removed and another added at the end, as assignments do
-        size_t at = after.empty() ? 0 : static_cast<size_t>(pick(static_cast<int>(after.size())));
-        at = after.rfind('\0', at) == std::string::npos ? 0 : after.rfind('\0', at) + 1;
-        size_t zero = after.find('\0', at);
-        if (zero != std::string::npos) after.erase(at, zero + 1 - at);
-        after += list(pick(3));
+      case 1: {  // an entry removed and others added at the end, as assignments do
+        if (!after.empty()) after.erase(after.begin() + pick(static_cast<int>(after.size())));
+        for (std::string_view e : list(pick(3))) after.push_back(e);
         break;
       }
-      case 2:  // one byte changed
-        if (!after.empty()) after[static_cast<size_t>(pick(static_cast<int>(after.size())))] = '2';
+      case 2:  // one entry changed by a byte
+        if (!after.empty()) {
+          size_t at = static_cast<size_t>(pick(static_cast<int>(after.size())));
+          copies.emplace_back(after[at]);
+          copies.back()[static_cast<size_t>(pick(static_cast<int>(after[at].size())))] = '2';
+          after[at] = copies.back();
+        }
         break;
-      default:  // the last zero dropped, on either side
-        if (!after.empty() && after.back() == '\0') after.pop_back();
-        if (pick(2) && !before.empty() && before.back() == '\0') before.pop_back();
+      default:  // the same entries, some of them copies
+        for (std::string_view& e : after) {
+          if (pick(2) == 0) continue;
+          copies.emplace_back(e);
+          e = copies.back();
+        }
     }
     SCOPED_TRACE(::testing::PrintToString(before) + " -> " + ::testing::PrintToString(after));
     std::vector<VariableChange> fast = ListChanges(before, after);
-    std::vector<VariableChange> full = VariableChanges(BlockEntries(before), BlockEntries(after));
+    std::vector<VariableChange> full = VariableChanges(before, after);
     ASSERT_EQ(fast.size(), full.size());
     for (size_t k = 0; k < fast.size(); ++k) {
       EXPECT_EQ(fast[k].name, full[k].name);

@@ -148,7 +148,7 @@ int WindowsPlatform::FlushBatchEnvironment(int code) {
   };
   std::vector<std::string> beforeTexts, afterTexts;
   std::vector<std::string_view> before = converted(master_->original(), &beforeTexts);
-  std::vector<std::string_view> entries = BlockEntries(master_->block());
+  std::vector<std::string_view> entries = master_->entries().entries();
   std::string warnings;
   // vesk.cmd's own variables stay its own.
   std::erase_if(entries, [&](std::string_view e) {
@@ -193,7 +193,7 @@ uint16_t WindowsPlatform::EnvironmentOf(uint16_t psp) { return chain::Environmen
 
 bool WindowsPlatform::BlockAt(uint16_t segment, MemoryBlock* block) {
     ShellEnvironment* master = segment == kEnvironmentSegment ? Master() : nullptr;
-  uint32_t environmentBytes = master ? static_cast<uint32_t>(master->block().size()) : 0;
+  uint32_t environmentBytes = master ? master->size() : 0;
   return chain::BlockAt(segment, environmentBytes, block);
 }
 
@@ -208,7 +208,7 @@ bool WindowsPlatform::BeginBlockUpdate(uint16_t segment) {
 }
 
 bool WindowsPlatform::WriteBlock(uint16_t segment, std::string_view bytes) {
-  if (segment != kEnvironmentSegment || !Master() || bytes.size() > master_->block().size())
+  if (segment != kEnvironmentSegment || !Master() || bytes.size() > master_->size())
     return false;
   std::string block = master_->block();
   block.replace(0, bytes.size(), bytes);
