@@ -3,8 +3,10 @@
 # number of exported variables, counted by callgrind (which the load of
 # the machine does not move): the bash builtin, the zsh module and the
 # shell function in bash, each with 0, 40, 200 and 1,000 variables.  A
-# call's count is the difference between a loop of CALLS calls and an
-# empty one, divided by CALLS; the shell's own loop is included.
+# call's count is the difference between a loop of 10 + CALLS calls and
+# one of 10, divided by CALLS: what the first calls alone cost (loading
+# the module, bash making its list of exported variables once) is left
+# out; the shell's own loop is included.
 #
 #   bench/call_instructions.sh [CALLS] [BUILD]
 #
@@ -53,7 +55,7 @@ run() {  # SHELL IDIOM CALLS
   printf '%-8s %-9s' "$1" "$2"
   first=0
   for nv in 0 40 200 1000; do
-    per=$(( ($(count "$1" "$2" "$nv" "$3") - $(count "$1" "$2" "$nv" 0)) / $3 ))
+    per=$(( ($(count "$1" "$2" "$nv" $(($3 + 10))) - $(count "$1" "$2" "$nv" 10)) / $3 ))
     [ "$nv" -eq 0 ] && first=$per
     [ "$nv" -eq 200 ] && at200=$per
     printf ' %10d' "$per"

@@ -74,8 +74,8 @@ EntryList::EntryList(std::string_view block) {
                  : i < size ? static_cast<uint32_t>(i + 1) : static_cast<uint32_t>(size + 2);
 }
 
-EntryList::EntryList(std::vector<std::string_view> entries) : entries_(std::move(entries)) {
-  for (std::string_view e : entries_) listBytes_ += e.size() + 1;
+EntryList::EntryList(std::vector<std::string_view> entries, uint64_t listBytes)
+    : entries_(std::move(entries)), listBytes_(listBytes) {
   Changed();
 }
 

@@ -56,8 +56,9 @@ class EntryList {
   // The entries of a block (see BlockEntries), and the bytes it has in use
   // (see BlockBytesInUse), viewing the block's bytes.
   explicit EntryList(std::string_view block);
-  // A list of these entries, none of them empty or holding a 0 byte.
-  explicit EntryList(std::vector<std::string_view> entries);
+  // A list of these entries, none of them empty or holding a 0 byte;
+  // `listBytes` is the bytes they take, each with its zero.
+  EntryList(std::vector<std::string_view> entries, uint64_t listBytes);
   EntryList(EntryList&&) = default;
   EntryList& operator=(EntryList&&) = default;
 

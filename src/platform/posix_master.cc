@@ -29,7 +29,9 @@ std::vector<VariableChange> PosixPlatform::Changes() const {
 
 void PosixPlatform::StartShellEnvironment() {
   auto shell = std::make_unique<ShellEnvironment>();
-  if (shell->Start(OwnEnvironment(), settings_.envSize, &startProblem_))
+  // From the array itself: the views of OwnEnvironment are made only when
+  // a statement asks for them.
+  if (shell->Start(start_.environment, settings_.envSize, &startProblem_))
     shell_ = std::move(shell);
 }
 

@@ -60,7 +60,8 @@ HostSettings HostSettings::Read(char** env) {
     // Most variables are none of these: told by their first bytes, without
     // measuring them.
     const char* raw = *e;
-    if (!(raw[0] == 'L' && (raw[1] == 'C' || raw[1] == 'A')) && std::strncmp(raw, "VESK_", 5) != 0)
+    if (raw[0] == 'V' ? std::strncmp(raw, "VESK_", 5) != 0
+                      : !(raw[0] == 'L' && (raw[1] == 'C' || raw[1] == 'A')))
       continue;
     std::string_view entry(raw);
     if (entry.size() > 4 && entry[0] == 'L' && (entry[1] == 'C' || entry[1] == 'A')) {
@@ -232,8 +233,11 @@ std::string PosixPlatform::OwnPath() {
 const std::vector<std::string_view>& PosixPlatform::OwnEnvironment() {
   if (!environment_) {
     environment_.emplace();
-    for (char** e = start_.environment; e != nullptr && *e != nullptr; ++e)
-      environment_->emplace_back(*e);
+    size_t count = 0;
+    for (char** e = start_.environment; e != nullptr && e[count] != nullptr;) ++count;
+    environment_->resize(count);
+    std::string_view* views = environment_->data();
+    for (size_t i = 0; i < count; ++i) views[i] = start_.environment[i];
   }
   return *environment_;
 }

@@ -136,6 +136,18 @@ bool Same(std::string_view a, std::string_view b) {
          (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
+// How many entries at the start of both lists are the same views: an
+// entry a run left alone is the very view it was, so long runs of them
+// compare as the bytes of the two arrays, many entries a step.
+size_t SameViews(const std::string_view* a, const std::string_view* b, size_t n) {
+  static_assert(sizeof(std::string_view) == sizeof(const char*) + sizeof(size_t));
+  constexpr size_t kStep = 64;
+  size_t i = 0;
+  while (i + kStep <= n && std::memcmp(a + i, b + i, kStep * sizeof *a) == 0) i += kStep;
+  while (i < n && a[i].data() == b[i].data() && a[i].size() == b[i].size()) ++i;
+  return i;
+}
+
 }  // namespace
 
 std::vector<VariableChange> ListChanges(const std::vector<std::string_view>& before,
@@ -154,6 +166,11 @@ std::vector<VariableChange> ListChanges(const std::vector<std::string_view>& bef
   };
   size_t i = 0, j = 0;
   while (i < before.size() && j < after.size()) {
+    size_t run = SameViews(before.data() + i, after.data() + j,
+                           std::min(before.size() - i, after.size() - j));
+    i += run;
+    j += run;
+    if (i == before.size() || j == after.size()) break;
     if (Same(before[i], after[j])) {
       ++i;
       ++j;
@@ -177,13 +194,11 @@ std::vector<VariableChange> ListChanges(const std::vector<std::string_view>& bef
   // every entry of such a name is unpaired in `before` or in the tail.
   constexpr size_t kNone = static_cast<size_t>(-1);
   std::vector<size_t> first(names.size(), kNone);  // of `before`, per name
-  size_t u = 0;
-  for (i = 0; i < before.size(); ++i) {
-    bool isUnpaired = u < unpaired.size() && unpaired[u] == i;
-    if (isUnpaired) ++u;
-    for (size_t n = 0; n < names.size(); ++n) {
-      if (!Names(before[i], names[n])) continue;
-      if (!isUnpaired) return general();
+  for (size_t n = 0; n < names.size(); ++n) {
+    std::string_view name = names[n];
+    for (i = 0; i < before.size(); ++i) {
+      if (!Names(before[i], name)) continue;
+      if (!std::binary_search(unpaired.begin(), unpaired.end(), i)) return general();
       if (first[n] == kNone) first[n] = i;
     }
   }
@@ -261,18 +276,55 @@ std::string BatchChanges(const std::vector<std::string_view>& before,
   return lines;
 }
 
+namespace {
+
+bool IsSetting(std::string_view entry) { return entry[0] == 'V' && entry.starts_with("VESK_"); }
+
+}  // namespace
+
 bool ShellEnvironment::Start(const std::vector<std::string_view>& environment,
                              uint32_t givenSize, std::string* problem) {
+  // Both lists are made in one walk: a copy of one would cost more.
   original_.clear();
   original_.reserve(environment.size());
+  std::vector<std::string_view> entries;
+  entries.reserve(environment.size());
   uint64_t used = 1;
   size_t longest = 0;
   for (std::string_view e : environment) {
-    if (e.empty() || (e[0] == 'V' && e.starts_with("VESK_"))) continue;
+    if (e.empty() || IsSetting(e)) continue;
     original_.push_back(e);
+    entries.push_back(e);
     used += e.size() + 1;
     longest = std::max(longest, e.size());
   }
+  return Made(std::move(entries), used, longest, givenSize, problem);
+}
+
+bool ShellEnvironment::Start(char* const* environment, uint32_t givenSize,
+                             std::string* problem) {
+  size_t count = 0;
+  while (environment != nullptr && environment[count] != nullptr) ++count;
+  original_.clear();
+  original_.reserve(count);
+  std::vector<std::string_view> entries;
+  entries.reserve(count);
+  uint64_t used = 1;
+  size_t longest = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (environment[i][0] == '\0') continue;
+    std::string_view e(environment[i]);
+    if (IsSetting(e)) continue;
+    original_.push_back(e);
+    entries.push_back(e);
+    used += e.size() + 1;
+    longest = std::max(longest, e.size());
+  }
+  return Made(std::move(entries), used, longest, givenSize, problem);
+}
+
+bool ShellEnvironment::Made(std::vector<std::string_view> entries, uint64_t used,
+                            size_t longest, uint32_t givenSize, std::string* problem) {
   uint64_t size = givenSize;
   if (size == 0) {
     uint64_t free = std::max<uint64_t>(kDefaultFree, longest + kRoomBeyondLongest);
@@ -289,7 +341,7 @@ bool ShellEnvironment::Start(const std::vector<std::string_view>& environment,
     return false;
   }
   size_ = static_cast<uint32_t>(size);
-  list_ = EntryList(original_);
+  list_ = EntryList(std::move(entries), used - 1);
   written_.clear();
   return true;
 }

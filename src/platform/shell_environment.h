@@ -49,6 +49,8 @@ class ShellEnvironment {
   // The block views the entries' texts, which must outlive it.
   bool Start(const std::vector<std::string_view>& environment, uint32_t givenSize,
              std::string* problem);
+  // The same, of a C environment array (closed by a null pointer).
+  bool Start(char* const* environment, uint32_t givenSize, std::string* problem);
 
   // The block's size, and its bytes: the entries, then zeros.
   uint32_t size() const { return size_; }
@@ -73,6 +75,11 @@ class ShellEnvironment {
   const std::vector<std::string_view>& original() const { return original_; }
 
  private:
+  // The rest of Start, once the entries are chosen: `used` is the bytes
+  // they take with the closing zero, `longest` the longest of them.
+  bool Made(std::vector<std::string_view> entries, uint64_t used, size_t longest,
+            uint32_t givenSize, std::string* problem);
+
   std::vector<std::string_view> original_;
   EntryList list_;
   uint32_t size_ = 0;
