@@ -71,6 +71,46 @@ vesk_refusal (const char *name, const char *value)
   return 0;
 }
 
+/* Whether bash would put VAR into the environment of a command as its
+   name, "=" and its value as it stands: a plain global variable, not
+   made by a function of bash's (SECONDS, RANDOM ...), at a time when no
+   assignments in front of a command stand.  A value that begins as a
+   function's would be taken for one by the list. */
+static int
+vesk_plainly_exported (SHELL_VAR *var)
+{
+  return exported_p (var) && strncmp (value_cell (var) ? value_cell (var) : "", "() {", 4) != 0 && var->context == 0 && temporary_env == 0
+         && !invisible_p (var) && !array_p (var) && !assoc_p (var)
+         && !function_p (var) && !nameref_p (var) && var->dynamic_value == 0
+         && var->assign_func == 0 && var->exportstr == 0 && value_cell (var) != 0;
+}
+
+/* Puts the value of VAR, just assigned, into bash's list of exported
+   variables itself, as bash does for `_`, when the list was current: bash
+   would otherwise make the whole list anew (sorting every exported
+   variable) for the next command or the next call, which costs more than
+   the call.  Else the list stays to be made. */
+static void
+vesk_export_in_place (SHELL_VAR *var, int current)
+{
+  size_t length;
+  char *prefix;
+
+  array_needs_making = 1;
+  if (!current || !vesk_plainly_exported (var))
+    return;
+  length = strlen (var->name);
+  prefix = (char *) malloc (length + 2);
+  if (prefix == 0)
+    return;
+  memcpy (prefix, var->name, length);
+  prefix[length] = '=';
+  prefix[length + 1] = '\0';
+  update_export_env_inplace (prefix, (int) length + 1, value_cell (var));
+  free (prefix);
+  array_needs_making = 0;
+}
+
 /* What `export NAME=value` and `unset -v NAME` would do, messages
    included. */
 static void
@@ -78,7 +118,9 @@ vesk_apply (const char *name, const char *value)
 {
   SHELL_VAR *var;
   char *saved;
+  int current;
 
+  current = array_needs_making == 0;
   var = find_variable (name);
   if (value == 0)
     {
@@ -107,8 +149,8 @@ vesk_apply (const char *name, const char *value)
   if (var == 0)
     return;
   VSETATTR (var, att_exported);
-  array_needs_making = 1;
   stupidly_hack_special_variables ((char *) name);
+  vesk_export_in_place (var, current);
 }
 
 /* vesk_apply under a guard of its own, as bash's builtins that run code

@@ -79,6 +79,12 @@ printf 'RO = 2\nA.B = 1\nC = 3\n' >order.vsk; vesk -f order.vsk
 typeset -i I=5; vesk "I = LINE(1, 'subscript.txt')"; echo "I=\$I"; ls pwned
 W=7 vesk 'V = W'; echo "W=\${W-unset}"
 vesk 'SECONDS = 5'; echo "\$SECONDS"
+"\$ENV" >/dev/null; vesk 'NEW = 1' 'OLD = 42'; vesk 'OLD = 43'; "\$ENV" | "\$GREP" -e ^NEW= -e ^OLD= | "\$SORT"
+"\$ENV" >/dev/null; vesk 'GONE ='; vesk 'MULTI = 2'; "\$ENV" | "\$GREP" -c -e ^GONE= -e ^MULTI=
+"\$ENV" >/dev/null; typeset -u U=a; export U; "\$ENV" >/dev/null; vesk "U = 'abc'"; "\$ENV" | "\$GREP" ^U=
+"\$ENV" >/dev/null; g() { vesk 'G = 1'; }; g; "\$ENV" | "\$GREP" ^G=
+"\$ENV" >/dev/null; W=7 vesk 'W2 = 3'; "\$ENV" | "\$GREP" ^W
+"\$ENV" >/dev/null; vesk "F = '() { echo hi; }'"; "\$ENV" | "\$GREP" -c ^F=
 CASES
 
 # run MODE CASE: the case in a fresh shell, its results in files MODE.*
