@@ -31,33 +31,6 @@ std::vector<std::string_view> BlockEntries(std::string_view block) {
   return entries;
 }
 
-std::string_view BlockListBytes(std::string_view block) {
-  if (block.empty() || block[0] == '\0') return {};
-  // The list ends where the first pair of zeros begins, or with the block.
-  return block.substr(0, std::min<size_t>(BlockBytesInUse(block) - 1, block.size()));
-}
-
-uint32_t EntriesBytes(const std::vector<std::string_view>& entries) {
-  uint64_t used = 1;
-  for (std::string_view e : entries) used += e.size() + 1;
-  return used > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(used);
-}
-
-bool BuildBlock(const std::vector<std::string_view>& entries, uint32_t size,
-                std::string* block) {
-  if (size < 1 || size > kMaxBlockSize || EntriesBytes(entries) > size) return false;
-  block->clear();
-  block->reserve(size);
-  for (std::string_view e : entries) {
-    if (e.empty() || e.find('\0') != std::string_view::npos) return false;
-    *block += e;
-    block->push_back('\0');
-  }
-  block->resize(size, '\0');
-  return true;
-}
-
-
 EntryList::EntryList(std::string_view block) {
   size_t size = block.size();
   size_t i = 0;

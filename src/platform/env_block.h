@@ -28,21 +28,6 @@ uint32_t BlockBytesInUse(std::string_view block);
 // unterminated last text counts as an entry).
 std::vector<std::string_view> BlockEntries(std::string_view block);
 
-// The bytes of those entries: each closed by its zero byte, but for an
-// unterminated last one; the zero that closes the list is not included.
-std::string_view BlockListBytes(std::string_view block);
-
-// Bytes the entries take in a block, the closing zero included (an empty
-// list takes 1).
-uint32_t EntriesBytes(const std::vector<std::string_view>& entries);
-
-// A block of `size` bytes holding the entries, each closed by a 0 byte,
-// then one more 0 byte and zeros up to the size.  False when they do not
-// fit, when an entry is empty or holds a 0 byte, or when the size is
-// outside 1..kMaxBlockSize.
-bool BuildBlock(const std::vector<std::string_view>& entries, uint32_t size,
-                std::string* block);
-
 // A block's list of entries held as views, with the bytes the block has in
 // use: the form in which the master environment changes a block entry by
 // entry.  A host that keeps its block in this form (the shell

@@ -13,22 +13,25 @@ TEST(BlockEntriesTest, EntriesRunToTheFirstEmptyTextOrTheEnd) {
   struct Case {
     std::string block;
     std::vector<std::string> entries;
-    std::string list;  // their bytes
+    std::string list;  // as the list rewrites them
   };
   const Case cases[] = {
-      {std::string("A=1\0B=2\0\0C=3\0", 13), {"A=1", "B=2"}, std::string("A=1\0B=2\0", 8)},
-      {std::string("\0A=1\0\0", 6), {}, ""},
-      {std::string(""), {}, ""},
-      {std::string("A=1\0garbage", 11), {"A=1", "garbage"}, std::string("A=1\0garbage", 11)},
-      {std::string("A=1\0", 4), {"A=1"}, std::string("A=1\0", 4)},
+      {std::string("A=1\0B=2\0\0C=3\0", 13), {"A=1", "B=2"}, std::string("A=1\0B=2\0\0", 9)},
+      {std::string("\0A=1\0\0", 6), {}, std::string(2, '\0')},
+      {std::string(""), {}, std::string(2, '\0')},
+      {std::string("A=1\0garbage", 11), {"A=1", "garbage"}, std::string("A=1\0garbage\0\0", 13)},
+      {std::string("A=1\0", 4), {"A=1"}, std::string("A=1\0\0", 5)},
       {std::string("x=5\0LONG=a=b\0\0", 14), {"x=5", "LONG=a=b"},
-       std::string("x=5\0LONG=a=b\0", 13)},
+       std::string("x=5\0LONG=a=b\0\0", 14)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.block));
     std::vector<std::string_view> entries = BlockEntries(c.block);
     EXPECT_EQ(std::vector<std::string>(entries.begin(), entries.end()), c.entries);
-    EXPECT_EQ(BlockListBytes(c.block), c.list);
+    EntryList list(c.block);
+    EXPECT_EQ(list.entries(), entries);
+    EXPECT_EQ(list.used(), BlockBytesInUse(c.block));
+    EXPECT_EQ(list.Bytes(), c.list);
   }
 }
 
@@ -53,19 +56,30 @@ TEST(BlockBytesInUseTest, UpToTheFirstPairOfZeros) {
   }
 }
 
-TEST(BuildBlockTest, EntriesAreClosedByZerosAndPaddedToTheSize) {
-  std::string block;
-  ASSERT_TRUE(BuildBlock({"A=1", "B=22"}, 12, &block));
-  EXPECT_EQ(block, std::string("A=1\0B=22\0\0\0\0", 12));
-  EXPECT_EQ(EntriesBytes({"A=1", "B=22"}), 10u);
-  EXPECT_TRUE(BuildBlock({"A=1", "B=22"}, 10, &block));
-  EXPECT_FALSE(BuildBlock({"A=1", "B=22"}, 9, &block));
-  EXPECT_TRUE(BuildBlock({}, 1, &block));
-  EXPECT_EQ(block, std::string(1, '\0'));
-  EXPECT_FALSE(BuildBlock({}, 0, &block));
-  EXPECT_FALSE(BuildBlock({}, 65536, &block));
-  EXPECT_FALSE(BuildBlock({""}, 10, &block));
-  EXPECT_FALSE(BuildBlock({std::string_view("A\0B", 3)}, 10, &block));
+// A change rewrites the list: its bytes in use are then its entries' and
+// the closing zero, whatever the block held behind them; texts it adds are
+// its own.
+TEST(EntryListTest, ChangesKeepTheBytesInUse) {
+  std::string block("\0A=1\0\0", 6);
+  EntryList list(block);
+  EXPECT_EQ(list.used(), 6u);  // the pair stands behind the first zero
+  list.Rewritten();
+  EXPECT_EQ(list.used(), 2u);
+  {
+    std::string added = "X=12";
+    list.Append(added);
+    added = "gone";
+  }
+  list.Append("Y=3");
+  EXPECT_EQ(list.used(), 10u);
+  list.Replace(0, "X=1234");
+  EXPECT_EQ(list.used(), 12u);
+  list.Remove(1);
+  EXPECT_EQ(list.Bytes(), std::string("X=1234\0\0", 8));
+  EXPECT_EQ(list.used(), 8u);
+  list.Remove(0);
+  EXPECT_EQ(list.used(), 2u);
+  EXPECT_EQ(list.Bytes(), std::string(2, '\0'));
 }
 
 }  // namespace
