@@ -8,13 +8,18 @@
 #            (bench/statements.awk);
 #  values    4 x count/4 statements of four kinds (bench/mixed.awk) run
 #            through `vesk -n -f FILE`, and mawk computing the same four
-#            values from a file of the numbers, as a job written in awk would.
+#            values from a file of the numbers, as a job written in awk would;
+#  functions the same with string functions (UPCASE, LEFT, POS, SUBSTALL),
+#            date functions (WDAY, DAYOFYEAR of a date text) and real
+#            arithmetic with ROUND and SIN (bench/functions.awk).
 #
 # In each the two outputs must agree byte for byte.  With valgrind present,
-# the instructions a statement of the second file are counted as well
-# (callgrind, 10,000 statements; the count does not depend on the load).
-# Goals: at least 1,000,000 statements a second, at most 1.5 times mawk's
-# time, at most 3,000 instructions a statement, peak memory under 4 MiB.
+# the instructions a statement of the values and functions files are
+# counted as well, beside mawk's for the same values (callgrind, 10,000
+# statements; the count does not depend on the load).  Goals: at least
+# 1,000,000 statements a second, at most 1.5 times mawk's time, at most
+# 3,000 instructions a statement of the values file and at most mawk's on
+# both files, peak memory under 4 MiB.
 #
 #   bench/throughput.sh [path/to/vesk] [statements]
 set -eu
@@ -24,6 +29,7 @@ count=${2:-100000}
 runs=5
 awk_prog="$root/bench/statements.awk"
 mixed_prog="$root/bench/mixed.awk"
+functions_prog="$root/bench/functions.awk"
 command -v mawk >/dev/null || { echo "throughput: mawk is needed" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "throughput: GNU time (/usr/bin/time) is needed" >&2; exit 1; }
 
@@ -86,10 +92,29 @@ mawk -v n="$quarter" -v mode=numbers -f "$mixed_prog" > "$work/numbers"
 compare "values: mawk computes the four values from the numbers" "$work/mixed" -- \
   mawk -f "$mixed_prog" "$work/numbers"
 
+mawk -v n="$quarter" -v mode=statements -f "$functions_prog" > "$work/functions"
+mawk -v n="$quarter" -v mode=numbers -f "$functions_prog" > "$work/function_numbers"
+compare "functions: mawk computes the four values from the numbers" "$work/functions" -- \
+  mawk -f "$functions_prog" "$work/function_numbers"
+
+# instructions COMMAND...: what callgrind counts for one run.
+instructions() {
+  valgrind --tool=callgrind --dump-instr=no --callgrind-out-file="$work/callgrind" \
+    "$@" > /dev/null 2>&1
+  grep -E '^(summary|totals):' "$work/callgrind" | head -1 | awk '{print $2}'
+}
+
 if command -v valgrind >/dev/null; then
-  mawk -v n=2500 -v mode=statements -f "$mixed_prog" > "$work/mixed10k"
-  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind" \
-    "$vesk" -n -f"$work/mixed10k" > /dev/null 2>&1
-  total=$(grep -E '^(summary|totals):' "$work/callgrind" | head -1 | awk '{print $2}')
-  echo "instructions a statement (values file, 10000 statements): $((total / 10000)) (goal <= 3000)"
+  echo "instructions a statement (10000 statements)"
+  printf '%-10s %10s %10s %10s\n' "file" "vesk" "mawk" "vesk/mawk"
+  for file in values functions; do
+    if [ $file = values ]; then prog=$mixed_prog; else prog=$functions_prog; fi
+    mawk -v n=2500 -v mode=statements -f "$prog" > "$work/statements10k"
+    mawk -v n=2500 -v mode=numbers -f "$prog" > "$work/numbers10k"
+    v=$(instructions "$vesk" -n -f"$work/statements10k")
+    m=$(instructions mawk -f "$prog" "$work/numbers10k")
+    awk -v f=$file -v v="$v" -v m="$m" 'BEGIN {
+      printf "%-10s %10d %10d %10.2f\n", f, v / 10000, m / 10000, v / m }'
+  done
+  echo "goals: values at most 3000; vesk/mawk at most 1.00 on both"
 fi

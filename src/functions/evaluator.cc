@@ -122,6 +122,12 @@ void UnknownFunctionCode(Session& s) { s.Fail("Unknown function code. Contact Ve
 
 bool CheckArguments(Session& s, int code) { return ArgumentsFit(s, FunctionAt(code)); }
 
+bool CallHasArguments(const Session& s, int count) {
+  const ArgumentStack& arguments = s.arguments;
+  if (count == 1) return !arguments.Text(arguments.Pending()).empty();
+  return count > 1;
+}
+
 std::string EvaluateFunction(Session& s, int code, int count) {
   if (code < 1 || code > kFunctionCount) UnknownFunctionCode(s);
   ArgumentStack& arguments = s.arguments;

@@ -92,6 +92,14 @@ inline bool FreeOfEffects(int code) {
   return code >= 0 && code <= kFunctionCount && kFreeOfEffects[code];
 }
 
+// Whether a call of the function asks the clock only when it has no
+// arguments and is otherwise free of effects as above: the date and time
+// functions.  One that takes no arguments is refused before it asks, when
+// it is given some.
+inline bool ClockOnlyWithoutArguments(int code) {
+  return code >= 1 && code <= kFunctionCount && FunctionAt(code).family == Family::kDates;
+}
+
 namespace name_lookup {
 
 // FindFunction packs the word, folded to capitals, into a key: its first 8
@@ -222,6 +230,11 @@ inline int FindFunction(std::string_view word) {
 // characters); "?" when the arguments are refused.  Either way the call's
 // arguments leave the stack, and those of the calls around it stay.
 std::string EvaluateFunction(Session& s, int code, int count);
+
+// Whether the call whose arguments are the top `count` pending entries has
+// arguments as EvaluateFunction counts them: F() pushes one empty argument,
+// and a call with exactly one empty argument has none.
+bool CallHasArguments(const Session& s, int count);
 
 // Whether the arguments of the current call (outside a call: every pending
 // entry) fit the entry's counts and type letters; writes the debug lines of

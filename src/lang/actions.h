@@ -59,7 +59,7 @@ class RuleActions {
   // A piece of the statement goes on the stack as it is, without a copy:
   // the statement's text stays put while the statement runs, and
   // arguments still pending at its end are copied then (yyparse).
-  bool TryPush(int argument) {
+  [[gnu::always_inline]] bool TryPush(int argument) {
     if (texts_.IsView(argument)) return s_.arguments.PushView(texts_[argument]);
     return PushCopy(argument);
   }

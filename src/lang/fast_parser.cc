@@ -139,22 +139,27 @@ class Machine {
 };
 
 // Runs each step at once.  Admits only calls without effects outside the
-// parser's state, and refuses an argument beyond the stack's 64 (the
-// recorded run then stops the program there, with its message).  What a
-// statement that does not fit leaves behind, ParseWellFormed undoes: the
-// pending arguments and the call records.
+// parser's state: a date or time function only once it turns out to have
+// arguments, as without them it asks the clock.  Refuses an argument beyond
+// the stack's 64 (the recorded run then stops the program there, with its
+// message).  What a statement that does not fit leaves behind,
+// ParseWellFormed undoes: the pending arguments and the call records.
 class Evaluation {
  public:
-  explicit Evaluation(RuleActions& act) : act_(act), machine_(act) {}
+  Evaluation(const Session& s, RuleActions& act) : s_(s), act_(act), machine_(act) {}
 
-  bool Admits(int code) const { return FreeOfEffects(code); }
-  bool Do(Act act, int arg, int count) {
+  bool Admits(int code) const { return FreeOfEffects(code) || ClockOnlyWithoutArguments(code); }
+  // In line, as it was before the clock's test: each step is a few
+  // instructions.
+  [[gnu::always_inline]] bool Do(Act act, int arg, int count) {
     if (act == Act::kPush) return act_.TryPush(machine_.Pop());
+    if (act == Act::kCall && !FreeOfEffects(arg) && !CallHasArguments(s_, count)) return false;
     machine_.Run(act, arg, count);
     return true;
   }
 
  private:
+  const Session& s_;
   RuleActions& act_;
   Machine machine_;
 };
@@ -223,7 +228,8 @@ class Compiler {
           if (!sink_->Admits(code)) return false;
           Take();
           if (token_ != '(') {
-            Emit(Act::kCall, code, 0);  // no list: no arguments
+            // No list: no arguments.
+            if (!Emit(Act::kCall, code, 0)) return false;
             break;
           }
           Hold(Wait::kCall, 0, code);
@@ -262,7 +268,7 @@ class Compiler {
           }
           // The end of a call's last argument.
           if (!Emit(Act::kPush)) return false;
-          Emit(Act::kCall, open.arg, open.commas + 1);
+          if (!Emit(Act::kCall, open.arg, open.commas + 1)) return false;
           --held_;
           Take();
           continue;  // the call is an operand
@@ -300,7 +306,7 @@ class Compiler {
       if (!Emit(Act::kPush)) return ArgumentStart::kError;
       Pending& call = stack_[held_ - 1];
       if (token_ == ')') {
-        Emit(Act::kCall, call.arg, call.commas + 1);
+        if (!Emit(Act::kCall, call.arg, call.commas + 1)) return ArgumentStart::kError;
         --held_;
         Take();
         return ArgumentStart::kCallClosed;
@@ -314,9 +320,11 @@ class Compiler {
   // statement as an error.
   void Take() { token_ = scanner_->TryNext(&value_); }
 
-  // The next action; false when the sink refuses it, which only a push can
-  // be, and which ends the statement.
-  bool Emit(Act act, int arg = 0, int count = 0) { return sink_->Do(act, arg, count); }
+  // The next action; false when the sink refuses it, which only a push or
+  // a call can be, and which ends the statement.
+  [[gnu::always_inline]] bool Emit(Act act, int arg = 0, int count = 0) {
+    return sink_->Do(act, arg, count);
+  }
 
   void Hold(Wait wait, uint8_t level, int arg) {
     stack_[held_++] = Pending{wait, level, 0, arg};
@@ -360,7 +368,7 @@ bool ParseWellFormed(Session& s) {
   if (!s.Tracing() && s.arguments.Pending() == 0) {
     ArgumentRecords records = s.argFromEnd;
     RuleActions act(s);  // forgets the texts of the previous statement
-    Evaluation evaluation(act);
+    Evaluation evaluation(s, act);
     Compiler<Evaluation> compiler(&act.scanner(), &evaluation);
     if (compiler.Statement()) return true;
     s.arguments.Clear();

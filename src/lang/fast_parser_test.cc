@@ -111,6 +111,8 @@ TEST(FastParser, EvaluatesWellFormedStatementsAsTheTablesDo) {
       // turned out well formed: the seed, the clock, the console.
       "X = MAX(1, 2) + RANDOM(100) + RND(7) * LEN(abc)",
       "X = UPCASE(a) + DATE",
+      "X = WDAY('12/25/1995') * 1000 + DAYOFYEAR('25.12.1995') + DAY()",
+      "X = MONTHN(g, '3.3.1996') + LEAP(2000) + YEAR(,) + DATE(1) + ISODATE('')",
       "X = IF(1, LEN(a), GETKEY(ab, c)) + 1",
   };
   for (const char* statement : statements) {
@@ -135,6 +137,40 @@ TEST(FastParser, EvaluatesWellFormedStatementsAsTheTablesDo) {
   const std::string deep = "X = " + std::string(120, '(') + "-1" + std::string(120, ')') + " * 2";
   EXPECT_TRUE(TakesFastPath(deep));
   EXPECT_EQ(RunWith(yyparse, deep), RunWith(ParseWithTables, deep));
+}
+
+// The clock is asked once for each call that asks it, as the statement
+// runs: the date and time functions run at once only with arguments, when
+// they do not ask it.
+TEST(FastParser, AsksTheClockOnceACall) {
+  struct Case {
+    const char* statement;
+    int reads;
+  } cases[] = {
+      {"X = WDAY('12/25/1995') + DAY('1.2.1993') + LEAP(1996) + DATE(1)", 0},
+      {"X = DAY() + DATE", 2},
+      {"X = WDAY('12/25/1995') + MONTH('') + YEAR(,)", 1},
+      {"X = LEN(a) + HOUR + MINUTE(1) + TIME", 2},
+      {"X = MAX(DAY('1.1.1990'), DAY) + WDAYN(g, '1.1.1990') + WDAYN", 2},
+  };
+  for (const Case& c : cases) {
+    for (bool traces : {true, false}) {
+      FakeSession f;
+      Session& s = f.session;
+      if (traces) s.messages.EnableDebugLines();
+      Options options;
+      AssignmentEnd end(s, options);
+      s.statementEnd = &end;
+      s.statementText = c.statement;
+      EXPECT_EQ(ExitCodeOf([&] { yyparse(s); }), std::nullopt) << c.statement;
+      EXPECT_EQ(f.platform.clockReads, c.reads) << c.statement;
+    }
+  }
+  // A statement that does not fit asks nothing before the tables take it.
+  FakeSession f;
+  f.session.statementText = "X = WDAY('12/25/1995') + DAY +";
+  EXPECT_FALSE(ParseWellFormed(f.session));
+  EXPECT_EQ(f.platform.clockReads, 0);
 }
 
 // Anything else is left for the tables, which report it.  With the traces

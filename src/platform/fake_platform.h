@@ -49,6 +49,7 @@ class FakePlatform : public Platform {
   DosVersion version;
   int bootDrive = 3;
   DateTime now;
+  int clockReads = 0;  // calls of Now
   uint32_t ticks = 0;
   MemoryFigures memory{500000, 400000};
   uint16_t ownPsp = 0x2000;
@@ -121,7 +122,10 @@ class FakePlatform : public Platform {
   EntryList* ListedBlock(uint16_t segment) override;
   DosVersion Version() override { return version; }
   int BootDrive() override { return bootDrive; }
-  DateTime Now() override { return now; }
+  DateTime Now() override {
+    ++clockReads;
+    return now;
+  }
   uint32_t TimerTicks() override { return ticks; }
   int CurrentDrive() override { return drives.CurrentDrive(); }
   int CurrentDirectory(int drive, std::string* directory) override {
