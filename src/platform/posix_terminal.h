@@ -88,6 +88,14 @@ class PosixTerminal {
   // Settings back, and the cursor out of a field; for the exit path.
   void Restore();
 
+  // The descriptor through which the shell that ran the program takes its
+  // changes (VESK_SHELL_FD).  When its reader goes while a key is awaited,
+  // the shell has gone (killed, say, while it waited for the program): the
+  // settings go back at once, before the shell's own shell takes the
+  // terminal, and the program ends as the write of the changes would end
+  // it, by SIGPIPE.
+  void WatchCaller(int fd) { caller_ = fd; }
+
  private:
   bool WriteRaw(std::string_view text);
   // Waits for a byte from the terminal; false when the program was stopped
@@ -103,6 +111,7 @@ class PosixTerminal {
   std::unique_ptr<ByteStream> stream_;
   std::unique_ptr<KeyDecoder> decoder_;
   bool reportsCursor_ = true;
+  int caller_ = -1;  // see WatchCaller
 };
 
 }  // namespace vesk
