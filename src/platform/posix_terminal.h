@@ -18,8 +18,11 @@
 // program ends without running destructors), from the handlers of every
 // signal that ends a process by default and can be caught (tcsetattr is
 // safe there; the handler then lets the signal end the process as it would
-// have), and when a write to the terminal fails, after which the terminal
-// counts as gone.  When the run ends with the cursor still in the row of a
+// have), when a write to the terminal fails, after which the terminal
+// counts as gone, and when the shell that takes the changes has gone while
+// a key is awaited (WatchCaller).  A shell that ends itself in the middle
+// of a run inside it puts them back through vesk_terminal_restore
+// (embedded_run.h).  When the run ends with the cursor still in the row of a
 // field, a line end follows, so the shell's prompt does not land inside the
 // field.  Signals that the caller ignores or handles itself are left alone,
 // and the handlers are there only while keys are read: the signals' former
