@@ -94,9 +94,9 @@ class PosixTerminal {
   // The descriptor through which the shell that ran the program takes its
   // changes (VESK_SHELL_FD).  When its reader goes while a key is awaited,
   // the shell has gone (killed, say, while it waited for the program): the
-  // settings go back at once, before the shell's own shell takes the
-  // terminal, and the program ends as the write of the changes would end
-  // it, by SIGPIPE.
+  // settings go back at once (its reader closes before its parent learns
+  // of its end and takes the terminal back), and the program ends as the
+  // write of the changes would end it, by SIGPIPE.
   void WatchCaller(int fd) { caller_ = fd; }
 
  private:
