@@ -44,8 +44,11 @@ prompt_back() {
   esac
 }
 raw() { stty -a -F "$tty" | grep -q -- '-icanon'; }
-# Programs of the function still running on the pane's terminal.
-left_over() { ps -t "${tty#/dev/}" -o pid= -o args= | grep -F "$vesk K = GETKEY" || true; }
+# Programs of the function still running on the pane's terminal (ps
+# without the sanitizers, which it does not start under).
+left_over() {
+  env -u LD_PRELOAD ps -t "${tty#/dev/}" -o pid= -o args= | grep -F "$vesk K = GETKEY" || true
+}
 # wait_until COMMAND: up to 5 seconds.
 wait_until() {
   i=0
