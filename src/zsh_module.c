@@ -141,6 +141,18 @@ vesk_apply_all (struct vesk_run *run, int status)
   return status;
 }
 
+/* zsh ends itself from its own handlers (SIGHUP, and SIGALRM and others
+   when interactive) with zexit, also in the middle of a call that reads
+   keys: the terminal goes back before the EXIT trap runs and the process
+   ends, as the program's own handlers put it back.  Nothing is done when
+   no call reads keys. */
+static int
+vesk_put_terminal_back (UNUSED (Hookdef hook), UNUSED (void *data))
+{
+  vesk_terminal_restore ();
+  return 0;
+}
+
 /**/
 static int
 bin_vesk (UNUSED (char *nam), char **args, UNUSED (Options ops),
@@ -236,12 +248,16 @@ enables_ (Module m, int **enables)
 int
 boot_ (UNUSED (Module m))
 {
+  addhookfunc ("before_trap", vesk_put_terminal_back);
+  addhookfunc ("exit", vesk_put_terminal_back);
   return 0;
 }
 
 int
 cleanup_ (Module m)
 {
+  deletehookfunc ("before_trap", vesk_put_terminal_back);
+  deletehookfunc ("exit", vesk_put_terminal_back);
   return setfeatureenables (m, &module_features, NULL);
 }
 

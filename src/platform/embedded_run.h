@@ -74,6 +74,13 @@ int vesk_plain_integer(const char *value);
 int vesk_refuse_changes(struct vesk_run *run,
                         int (*refusal)(const char *name, const char *value), int status);
 
+/* Puts the terminal back as it was before the run when a run is reading
+   keys (raw mode), with a line end after a field; nothing otherwise.  For
+   a caller that ends its process in the middle of a run, from a handler
+   of its own or its exit path, where no run can put it back: it makes
+   only calls that are safe in a signal handler. */
+void vesk_terminal_restore(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -172,6 +172,7 @@ PosixPlatform::PosixPlatform(const PosixStart& start)
     StartShellEnvironment();
   } else if (settings_.shellMode && settings_.shellFd >= 0) {
     StartShellEnvironment();
+    terminal_.WatchCaller(settings_.shellFd);
   }
 }
 

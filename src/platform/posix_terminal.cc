@@ -15,7 +15,14 @@
 #include <string>
 #include <utility>
 
+#include "platform/embedded_run.h"
 #include "platform/posix_io.h"
+
+// ppoll waits for the terminal and for the caller's descriptor at once;
+// elsewhere pselect waits for the terminal alone.
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
+#define VESK_HAVE_PPOLL 1
+#endif
 
 namespace vesk {
 
@@ -225,6 +232,24 @@ ssize_t TakeSignalKeys(char* buffer, ssize_t n, bool embedded) {
   return kept;
 }
 
+// The shell that ran the program has gone while keys were awaited: the
+// terminal back, then the end that a write of the changes would have
+// brought (SIGPIPE).  The shell's own shell may have taken the terminal
+// back already and made this process a background one: with SIGTTOU
+// blocked the settings go back all the same.
+[[noreturn]] void EndForGoneCaller() {
+  sigset_t all, pipe;
+  ::sigfillset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, nullptr);
+  PutBack();
+  ::signal(SIGPIPE, SIG_DFL);
+  ::raise(SIGPIPE);
+  ::sigemptyset(&pipe);
+  ::sigaddset(&pipe, SIGPIPE);
+  ::sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+  ::_exit(128 + SIGPIPE);
+}
+
 long long NowMs() {
   struct timespec ts;
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -396,7 +421,7 @@ int PosixTerminal::ReadKey() {
 // terminal), and what shows is to be drawn again.
 bool PosixTerminal::WaitForKey() {
   // SIGCONT waits while the note is looked at and comes only within
-  // pselect, so that none slips in between.
+  // ppoll or pselect, so that none slips in between.
   sigset_t block, old;
   ::sigemptyset(&block);
   ::sigaddset(&block, SIGCONT);
@@ -413,6 +438,11 @@ bool PosixTerminal::WaitForKey() {
       break;
     }
     int n;
+#ifdef VESK_HAVE_PPOLL
+    struct pollfd p[2] = {{fd_, POLLIN, 0}, {caller_, 0, 0}};
+    n = ::ppoll(p, caller_ >= 0 ? 2 : 1, nullptr, &old);
+    if (n > 0 && caller_ >= 0 && p[1].revents != 0) EndForGoneCaller();
+#else
     if (fd_ < FD_SETSIZE) {
       fd_set readable;
       FD_ZERO(&readable);
@@ -426,6 +456,7 @@ bool PosixTerminal::WaitForKey() {
       ::sigprocmask(SIG_BLOCK, &block, nullptr);
       errno = error;
     }
+#endif
     if (n < 0 && errno == EINTR) {
       // With SIGCONT let through, as the run may end here.
       ::sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -500,3 +531,5 @@ void PosixTerminal::Lose() {
 }
 
 }  // namespace vesk
+
+extern "C" void vesk_terminal_restore(void) { vesk::PutBack(); }

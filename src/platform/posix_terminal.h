@@ -18,8 +18,11 @@
 // program ends without running destructors), from the handlers of every
 // signal that ends a process by default and can be caught (tcsetattr is
 // safe there; the handler then lets the signal end the process as it would
-// have), and when a write to the terminal fails, after which the terminal
-// counts as gone.  When the run ends with the cursor still in the row of a
+// have), when a write to the terminal fails, after which the terminal
+// counts as gone, and when the shell that takes the changes has gone while
+// a key is awaited (WatchCaller).  A shell that ends itself in the middle
+// of a run inside it puts them back through vesk_terminal_restore
+// (embedded_run.h).  When the run ends with the cursor still in the row of a
 // field, a line end follows, so the shell's prompt does not land inside the
 // field.  Signals that the caller ignores or handles itself are left alone,
 // and the handlers are there only while keys are read: the signals' former
@@ -88,6 +91,14 @@ class PosixTerminal {
   // Settings back, and the cursor out of a field; for the exit path.
   void Restore();
 
+  // The descriptor through which the shell that ran the program takes its
+  // changes (VESK_SHELL_FD).  When its reader goes while a key is awaited,
+  // the shell has gone (killed, say, while it waited for the program): the
+  // settings go back at once (its reader closes before its parent learns
+  // of its end and takes the terminal back), and the program ends as the
+  // write of the changes would end it, by SIGPIPE.
+  void WatchCaller(int fd) { caller_ = fd; }
+
  private:
   bool WriteRaw(std::string_view text);
   // Waits for a byte from the terminal; false when the program was stopped
@@ -103,6 +114,7 @@ class PosixTerminal {
   std::unique_ptr<ByteStream> stream_;
   std::unique_ptr<KeyDecoder> decoder_;
   bool reportsCursor_ = true;
+  int caller_ = -1;  // see WatchCaller
 };
 
 }  // namespace vesk
