@@ -5,13 +5,8 @@
 # the write fail and goes on: so does the module.
 # Run as: sh broken_pipe_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-MODULE bash|zsh
 set -eu
-program=$1
-source_dir=$2
-module=$3
-shell=$4
 . "$(dirname "$0")/in_shell.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+private_directory
 failures=0
 
 # One case a line: code that calls vesk | what the shell then says on

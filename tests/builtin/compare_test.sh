@@ -12,13 +12,8 @@
 # VESK_ENVSIZE; with the builtin there is no process.
 # Run as: sh compare_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-MODULE bash|zsh
 set -eu
-program=$1
-source_dir=$2
-module=$3
-shell=$4
 . "$(dirname "$0")/in_shell.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+private_directory
 cd "$work"
 failures=0
 

@@ -10,8 +10,6 @@
 set -eu
 vesk=$1
 SOURCE_DIR=$2
-module=$3
-shell=$4
 . "$(dirname "$0")/in_shell.sh"
 . "$(dirname "$0")/../shell/tmux_session.sh"
 

@@ -7,11 +7,8 @@
 # until the function returns, which then holds room for as many calls.)
 # Run as: sh many_calls_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-MODULE bash|zsh
 set -eu
-module=$3
-shell=$4
 . "$(dirname "$0")/in_shell.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+private_directory
 printf 'A = 1\nB = A + 1\n' >"$work/statements.vsk"
 printf 'y' >"$work/key"
 # Under AddressSanitizer freed memory waits in a quarantine before it is

@@ -6,8 +6,6 @@
 # Run as: sh signal_keys_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-MODULE bash|zsh
 set -eu
 SOURCE_DIR=$2
-module=$3
-shell=$4
 . "$(dirname "$0")/in_shell.sh"
 . "$(dirname "$0")/../shell/tmux_session.sh"
 LOAD=$load

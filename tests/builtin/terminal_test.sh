@@ -8,8 +8,6 @@
 # settings and the shell's descriptors are the same afterwards.
 # Run as: sh terminal_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-MODULE bash|zsh
 set -eu
-module=$3
-shell=$4
 . "$(dirname "$0")/in_shell.sh"
 . "$(dirname "$0")/../shell/tmux_session.sh"
 screen() { T capture-pane -p -t t; }

@@ -6,13 +6,8 @@
 # shell under test; the command substitution in a subscript must never run.
 # Run as: sh values_as_text_test.sh PATH-TO-VESK SOURCE-DIR PATH-TO-MODULE bash|zsh
 set -eu
-program=$1
-source_dir=$2
-module=$3
-shell=$4
 . "$(dirname "$0")/in_shell.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+private_directory
 cd "$work"
 printf 'a[$(touch pwned)]\n' >subscript.txt
 numeric="numeric variable and the value is not a plain decimal integer"

@@ -7,38 +7,14 @@
 set -u
 build=$1
 source=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/vesk-batch.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cp "$build/vesk.exe" "$source/shell/vesk.cmd" "$work/"
-cd "$work" || exit 1
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# crlf NAME: standard input as a batch file with CR LF line ends.
-crlf() { sed 's/$/\r/' > "$1"; }
-
-# run NAME.cmd: its standard output in NAME.out (CR removed), its errors
-# in NAME.err.
-run() {
-  wine cmd /c "$1.cmd" < /dev/null 2> "$1.err" | tr -d '\r' > "$1.out"
-}
+kind=batch
+. "$(dirname "$0")/cmd_session.sh"
+cmd_session "$build/vesk.exe" "$source/shell/vesk.cmd"
 
 # left NAME: whether NAME.cmd's environment at its end holds a variable
 # of vesk.cmd.
 left() {
   tr -d '\r' < "$1.env" | grep '^VESK_' && fail "$1: a variable of vesk.cmd is left"
-}
-
-expect() {  # expect WHAT FILE EXPECTED-TEXT
-  if [ "$(cat "$2")" != "$3" ]; then
-    fail "$1"
-    printf '  expected:\n%s\n  got:\n%s\n' "$3" "$(cat "$2")"
-    sed 's/^/  stderr: /' "${2%.*}.err" 2>/dev/null
-  fi
 }
 
 # --- the values: the statement file sets V01..V20; each value must come
@@ -335,8 +311,4 @@ else
   fail "cmake --install of the Windows build"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures batch test(s) failed"
-  exit 1
-fi
-echo "batch tests passed"
+cmd_session_end

@@ -7,33 +7,9 @@
 # (WINEPREFIX set) as: direct_test.sh BUILD_DIR
 set -u
 build=$1
-work=$(mktemp -d "${TMPDIR:-/tmp}/vesk-direct.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cp "$build/vesk.exe" "$build/vesk_probe.exe" "$work/"
-cd "$work" || exit 1
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# crlf NAME: standard input as a batch file with CR LF line ends.
-crlf() { sed 's/$/\r/' > "$1"; }
-
-# run NAME: NAME.cmd's standard output in NAME.out (CR removed), its
-# errors in NAME.err.
-run() {
-  wine cmd /c "$1.cmd" < /dev/null 2> "$1.err" | tr -d '\r' > "$1.out"
-}
-
-expect() {  # expect WHAT NAME EXPECTED-TEXT
-  if [ "$(cat "$2.out")" != "$3" ]; then
-    fail "$1"
-    printf '  expected:\n%s\n  got:\n%s\n' "$3" "$(cat "$2.out")"
-    sed 's/^/  stderr: /' "$2.err"
-  fi
-}
+kind=direct
+. "$(dirname "$0")/cmd_session.sh"
+cmd_session "$build/vesk.exe" "$build/vesk_probe.exe"
 
 # --- the everyday uses: set, replace, remove; a counter loop; setlocal;
 # delayed expansion; nested calls of batch files and of labels; -e.
@@ -82,7 +58,7 @@ vesk SUB = %1 * 7
 goto :eof
 CMD
 run everyday
-expect "everyday batch files" everyday "set 42
+expect "everyday batch files" everyday.out "set 42
 replaced 43
 removed
 counted 200
@@ -125,7 +101,7 @@ if errorlevel 255 if not defined Z11 echo refused line feed
 set Z
 CMD
 run hostile
-expect "hostile statements" hostile 'refused held
+expect "hostile statements" hostile.out 'refused held
 refused =
 refused line feed
 Z01=a&b|c<d>e
@@ -161,7 +137,7 @@ vesk X = 1
 echo too small %errorlevel% %X%
 CMD
 run refused
-expect "refusals" refused "cmd /c 255 
+expect "refusals" refused.out "cmd /c 255 
 other 255 
 printing 7
 too small 255 "
@@ -221,8 +197,4 @@ else
   echo "note: script(1) is missing: the code page tests need a console"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures direct test(s) failed"
-  exit 1
-fi
-echo "direct tests passed"
+cmd_session_end
