@@ -14,10 +14,10 @@ target_compile_options(gtest PRIVATE -w)
 target_compile_options(gtest_main PRIVATE -w)
 
 # Tests that ask the POSIX host itself (temporary directories, descriptors,
-# locks, the POSIX platform's settings) stay with the POSIX build.
+# locks, the POSIX platform's settings) stay with the POSIX build: those of
+# src/platform/posix/, and these of the shared code.
 set(VESK_POSIX_ONLY_TESTS
-    "/posix_[a-z_]*_test\\.cc$"
-    "/(block_file|drive_map|host_settings|shell_environment)_test\\.cc$")
+    "/(drive_map|shell_environment)_test\\.cc$")
 
 function(vesk_windows_test name)
   add_executable(${name} ${ARGN})
@@ -30,7 +30,10 @@ endfunction()
 
 foreach(area core driver lang values functions env platform)
   file(GLOB area_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${area}/*_test.cc)
-  list(FILTER area_tests EXCLUDE REGEX "/windows_[a-z_]*_test\\.cc$")
+  if(area STREQUAL "platform")
+    file(GLOB fake_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/fake/*_test.cc)
+    list(APPEND area_tests ${fake_tests})
+  endif()
   foreach(pattern ${VESK_POSIX_ONLY_TESTS})
     list(FILTER area_tests EXCLUDE REGEX "${pattern}")
   endforeach()
@@ -41,7 +44,7 @@ endforeach()
 
 # The Windows platform against real files in a temporary directory.
 file(GLOB windows_platform_tests CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/src/platform/windows_*_test.cc)
+     ${PROJECT_SOURCE_DIR}/src/platform/windows/*_test.cc)
 if(windows_platform_tests)
   vesk_windows_test(windows_platform_tests ${windows_platform_tests})
 endif()

@@ -9,7 +9,7 @@
 
 #include "functions/config_sys.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/fake_drive_tree.h"
+#include "platform/fake/fake_drive_tree.h"
 #include "platform/line_reader.h"
 #include "values/text.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fake_platform.h"
+#include "platform/fake/fake_platform.h"
 
 namespace vesk::fuzz {
 

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/fake_drive_tree.h"
+#include "platform/fake/fake_drive_tree.h"
 #include "platform/key_decoder.h"
 
 using namespace vesk;

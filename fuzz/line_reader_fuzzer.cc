@@ -6,7 +6,7 @@
 // Ctrl-Z; every line but the last consumes at least one byte, so the
 // reader ends; after the end it stays at the end.
 #include "fuzz/fuzz_support.h"
-#include "platform/fake_drive_tree.h"
+#include "platform/fake/fake_drive_tree.h"
 #include "platform/line_reader.h"
 
 using namespace vesk;

@@ -20,7 +20,7 @@
 #include "env/master_environment.h"   // whether there is a block
 #include "functions/function_table.h" // the names a call can use
 #include "lang/scanner.h"             // the statement's tokens
-#include "values/charset.h"
+#include "platform/charset.h"
 
 namespace vesk {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
-#include "platform/fake_platform.h"
+#include "platform/fake/fake_platform.h"
 
 namespace vesk::testing {
 

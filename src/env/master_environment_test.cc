@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/env_block.h"
-#include "platform/fake_platform.h"
+#include "platform/fake/fake_platform.h"
 
 namespace vesk {
 namespace {

@@ -8,8 +8,8 @@
 #include "functions/config_sys.h"
 #include "functions/function_table.h"
 #include "functions/system.h"
+#include "platform/charset.h"
 #include "platform/platform.h"
-#include "values/charset.h"
 #include "values/text.h"
 #include "values/value.h"
 

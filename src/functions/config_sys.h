@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "values/charset.h"
+#include "platform/charset.h"
 
 namespace vesk {
 

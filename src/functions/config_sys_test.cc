@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/fake_drive_tree.h"
+#include "platform/fake/fake_drive_tree.h"
 #include "platform/line_reader.h"
 
 namespace vesk {

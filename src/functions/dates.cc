@@ -9,8 +9,8 @@
 
 #include "core/session.h"
 #include "functions/function_table.h"
+#include "platform/charset.h"
 #include "values/calendar.h"
-#include "values/charset.h"
 #include "values/text.h"
 #include "values/value.h"
 

@@ -13,11 +13,11 @@
 #include "core/session.h"
 #include "functions/function_table.h"
 #include "functions/random.h"
+#include "platform/charset.h"
 #include "platform/dos_path.h"
 #include "platform/dos_stamp.h"
 #include "platform/platform.h"
 #include "values/calendar.h"
-#include "values/charset.h"
 #include "values/text.h"
 #include "values/value.h"
 

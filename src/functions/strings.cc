@@ -17,7 +17,7 @@
 
 #include "core/session.h"
 #include "functions/function_table.h"
-#include "values/charset.h"
+#include "platform/charset.h"
 #include "values/text.h"
 #include "values/value.h"
 

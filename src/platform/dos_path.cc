@@ -1,7 +1,7 @@
 #include "platform/dos_path.h"
 
 // Where a character ends under UTF-8 is told by the text utilities' rules.
-#include "values/charset.h"
+#include "platform/charset.h"
 
 namespace vesk {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_drive_tree.h"
-#include "platform/fake_platform.h"
+#include "platform/fake/fake_drive_tree.h"
+#include "platform/fake/fake_platform.h"
 
 namespace vesk {
 namespace {

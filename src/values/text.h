@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/charset.h"
 #include "platform/code_page.h"
-#include "values/charset.h"
 
 namespace vesk {
 
