@@ -2,21 +2,11 @@
 # functions and real arithmetic, and the same four values worked out by awk
 # from a file of the numbers, as someone who wrote the job in awk would do it.
 #
-#   awk -v n=25000 -v mode=statements -f bench/functions.awk   4n statements
-#   awk -v n=25000 -v mode=numbers -f bench/functions.awk      the numbers 0..n-1
-#   awk -f bench/functions.awk NUMBERS                         the four results
+#   awk -v n=25000 -v mode=statements -f bench/number_text.awk -f bench/functions.awk   4n statements
+#   awk -v n=25000 -v mode=numbers -f bench/number_text.awk -f bench/functions.awk      the numbers 0..n-1
+#   awk -f bench/number_text.awk -f bench/functions.awk NUMBERS                         the four results
 #
 # The dates lie between 1900 and 2099, in the Gregorian calendar.
-
-# Number text as the program writes reals: six decimals, trailing zeros and
-# point removed.
-function real(x,    t) {
-  t = sprintf("%.6f", x)
-  sub(/0+$/, "", t)
-  sub(/\.$/, "", t)
-  if (t == "-0") t = "0"
-  return t
-}
 
 # The nearest real of the program's own form, whose significand has 40
 # bits: splitting the double (53 bits) at 2^13 keeps its upper 40 bits,

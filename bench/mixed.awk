@@ -2,19 +2,12 @@
 # worked out by awk from a file of the numbers, as someone who wrote the job
 # in awk would do it.
 #
-#   awk -v n=25000 -v mode=statements -f bench/mixed.awk   4n statements
-#   awk -v n=25000 -v mode=numbers -f bench/mixed.awk      the numbers 0..n-1
-#   awk -f bench/mixed.awk NUMBERS                         the four results
+#   awk -v n=25000 -v mode=statements -f bench/number_text.awk -f bench/mixed.awk   4n statements
+#   awk -v n=25000 -v mode=numbers -f bench/number_text.awk -f bench/mixed.awk      the numbers 0..n-1
+#   awk -f bench/number_text.awk -f bench/mixed.awk NUMBERS                         the four results
 #
 # The IF statement names the functions EVEN and ODD without arguments; both
 # calls are refused ("?"), so the IF runs and its value is "?" whatever i is.
-
-function real(x,    t) {
-  t = sprintf("%.6f", x)
-  sub(/0+$/, "", t)
-  sub(/\.$/, "", t)
-  return t
-}
 
 BEGIN {
   if (mode == "statements") {

@@ -1,22 +1,12 @@
 # Statement generator for bench/throughput.sh, and the same computation done
 # by awk itself for comparison.
 #
-#   awk -v n=100000 -f bench/statements.awk            writes n statements
-#   awk -v mode=compute -f bench/statements.awk FILE   prints NAME=value for each
+#   awk -v n=100000 -f bench/number_text.awk -f bench/statements.awk            writes n statements
+#   awk -v mode=compute -f bench/number_text.awk -f bench/statements.awk FILE   prints NAME=value for each
 #
 # Each statement kind starts with its own target letter, so the compute mode
 # knows from the first field what to work out; the operands differ from line
 # to line.  Both modes print exactly what `vesk -n -f FILE` prints.
-
-# Number text as the program writes reals: six decimals, trailing zeros and
-# point removed.
-function real(x,    t) {
-  t = sprintf("%.6f", x)
-  sub(/0+$/, "", t)
-  sub(/\.$/, "", t)
-  if (t == "-0") t = "0"
-  return t
-}
 
 function max3(a, b, c) { if (b > a) a = b; if (c > a) a = c; return a }
 function min2(a, b) { return b < a ? b : a }

@@ -30,6 +30,8 @@ runs=5
 awk_prog="$root/bench/statements.awk"
 mixed_prog="$root/bench/mixed.awk"
 functions_prog="$root/bench/functions.awk"
+# real(), which every program above uses, given first.
+number_text="$root/bench/number_text.awk"
 command -v mawk >/dev/null || { echo "throughput: mawk is needed" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "throughput: GNU time (/usr/bin/time) is needed" >&2; exit 1; }
 
@@ -82,20 +84,20 @@ compare() {
   }'
 }
 
-mawk -v n="$count" -f "$awk_prog" > "$work/statements"
+mawk -v n="$count" -f "$number_text" -f "$awk_prog" > "$work/statements"
 compare "parsing: mawk reads the statement texts" "$work/statements" -- \
-  mawk -v mode=compute -f "$awk_prog" "$work/statements"
+  mawk -v mode=compute -f "$number_text" -f "$awk_prog" "$work/statements"
 
 quarter=$((count / 4))
-mawk -v n="$quarter" -v mode=statements -f "$mixed_prog" > "$work/mixed"
-mawk -v n="$quarter" -v mode=numbers -f "$mixed_prog" > "$work/numbers"
+mawk -v n="$quarter" -v mode=statements -f "$number_text" -f "$mixed_prog" > "$work/mixed"
+mawk -v n="$quarter" -v mode=numbers -f "$number_text" -f "$mixed_prog" > "$work/numbers"
 compare "values: mawk computes the four values from the numbers" "$work/mixed" -- \
-  mawk -f "$mixed_prog" "$work/numbers"
+  mawk -f "$number_text" -f "$mixed_prog" "$work/numbers"
 
-mawk -v n="$quarter" -v mode=statements -f "$functions_prog" > "$work/functions"
-mawk -v n="$quarter" -v mode=numbers -f "$functions_prog" > "$work/function_numbers"
+mawk -v n="$quarter" -v mode=statements -f "$number_text" -f "$functions_prog" > "$work/functions"
+mawk -v n="$quarter" -v mode=numbers -f "$number_text" -f "$functions_prog" > "$work/function_numbers"
 compare "functions: mawk computes the four values from the numbers" "$work/functions" -- \
-  mawk -f "$functions_prog" "$work/function_numbers"
+  mawk -f "$number_text" -f "$functions_prog" "$work/function_numbers"
 
 # instructions COMMAND...: what callgrind counts for one run.
 instructions() {
@@ -109,10 +111,10 @@ if command -v valgrind >/dev/null; then
   printf '%-10s %10s %10s %10s\n' "file" "vesk" "mawk" "vesk/mawk"
   for file in values functions; do
     if [ $file = values ]; then prog=$mixed_prog; else prog=$functions_prog; fi
-    mawk -v n=2500 -v mode=statements -f "$prog" > "$work/statements10k"
-    mawk -v n=2500 -v mode=numbers -f "$prog" > "$work/numbers10k"
+    mawk -v n=2500 -v mode=statements -f "$number_text" -f "$prog" > "$work/statements10k"
+    mawk -v n=2500 -v mode=numbers -f "$number_text" -f "$prog" > "$work/numbers10k"
     v=$(instructions "$vesk" -n -f"$work/statements10k")
-    m=$(instructions mawk -f "$prog" "$work/numbers10k")
+    m=$(instructions mawk -f "$number_text" -f "$prog" "$work/numbers10k")
     awk -v f=$file -v v="$v" -v m="$m" 'BEGIN {
       printf "%-10s %10d %10d %10.2f\n", f, v / 10000, m / 10000, v / m }'
   done
