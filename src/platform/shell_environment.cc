@@ -278,49 +278,46 @@ std::string BatchChanges(const std::vector<std::string_view>& before,
 
 namespace {
 
-bool IsSetting(std::string_view entry) { return entry[0] == 'V' && entry.starts_with("VESK_"); }
+// What a start keeps of the environment as received: every entry but the
+// empty ones and the VESK_ settings, into both of the block's lists (one
+// walk makes both: a copy of one would cost more), with the bytes they
+// take, the list's closing zero included, and the longest of them.
+struct Kept {
+  Kept(std::vector<std::string_view>* original, size_t count) : original(original) {
+    original->clear();
+    original->reserve(count);
+    entries.reserve(count);
+  }
+  void Take(std::string_view e) {
+    if (e.empty() || (e[0] == 'V' && e.starts_with("VESK_"))) return;
+    original->push_back(e);
+    entries.push_back(e);
+    used += e.size() + 1;
+    longest = std::max(longest, e.size());
+  }
+
+  std::vector<std::string_view>* original;
+  std::vector<std::string_view> entries;
+  uint64_t used = 1;
+  size_t longest = 0;
+};
 
 }  // namespace
 
 bool ShellEnvironment::Start(const std::vector<std::string_view>& environment,
                              uint32_t givenSize, std::string* problem) {
-  // Both lists are made in one walk: a copy of one would cost more.
-  original_.clear();
-  original_.reserve(environment.size());
-  std::vector<std::string_view> entries;
-  entries.reserve(environment.size());
-  uint64_t used = 1;
-  size_t longest = 0;
-  for (std::string_view e : environment) {
-    if (e.empty() || IsSetting(e)) continue;
-    original_.push_back(e);
-    entries.push_back(e);
-    used += e.size() + 1;
-    longest = std::max(longest, e.size());
-  }
-  return Made(std::move(entries), used, longest, givenSize, problem);
+  Kept kept(&original_, environment.size());
+  for (std::string_view e : environment) kept.Take(e);
+  return Made(std::move(kept.entries), kept.used, kept.longest, givenSize, problem);
 }
 
 bool ShellEnvironment::Start(char* const* environment, uint32_t givenSize,
                              std::string* problem) {
   size_t count = 0;
   while (environment != nullptr && environment[count] != nullptr) ++count;
-  original_.clear();
-  original_.reserve(count);
-  std::vector<std::string_view> entries;
-  entries.reserve(count);
-  uint64_t used = 1;
-  size_t longest = 0;
-  for (size_t i = 0; i < count; ++i) {
-    if (environment[i][0] == '\0') continue;
-    std::string_view e(environment[i]);
-    if (IsSetting(e)) continue;
-    original_.push_back(e);
-    entries.push_back(e);
-    used += e.size() + 1;
-    longest = std::max(longest, e.size());
-  }
-  return Made(std::move(entries), used, longest, givenSize, problem);
+  Kept kept(&original_, count);
+  for (size_t i = 0; i < count; ++i) kept.Take(environment[i]);
+  return Made(std::move(kept.entries), kept.used, kept.longest, givenSize, problem);
 }
 
 bool ShellEnvironment::Made(std::vector<std::string_view> entries, uint64_t used,

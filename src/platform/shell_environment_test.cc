@@ -39,11 +39,21 @@ TEST(ShellEnvironmentTest, TheBlockHoldsTheEnvironmentLessTheVeskSettings) {
     std::string problem;
     std::vector<std::string_view> environment(c.environment.begin(), c.environment.end());
     EXPECT_EQ(shell.Start(environment, c.given, &problem), c.size != 0);
+    // The same from a C environment array.
+    std::vector<std::string> texts = c.environment;
+    std::vector<char*> array;
+    for (std::string& e : texts) array.push_back(e.data());
+    array.push_back(nullptr);
+    ShellEnvironment fromArray;
+    std::string arrayProblem;
+    EXPECT_EQ(fromArray.Start(array.data(), c.given, &arrayProblem), c.size != 0);
+    EXPECT_EQ(arrayProblem, problem);
     if (c.size == 0) {
       EXPECT_NE(problem.find("more than"), std::string::npos) << problem;
       continue;
     }
     EXPECT_EQ(shell.block().size(), c.size);
+    EXPECT_EQ(fromArray.block(), shell.block());
   }
   ShellEnvironment shell;
   std::string problem;
