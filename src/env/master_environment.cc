@@ -116,11 +116,11 @@ struct Walk {
   std::vector<size_t> named;   // entries of the variable
 };
 
-Walk WalkEntries(const EntryList& list, std::string_view name, CodePage cp) {
+// Every entry looked at: the general walk.
+Walk WalkEveryEntry(const EntryList& list, std::string_view name, CodePage cp) {
   Walk w;
-  const std::vector<std::string_view>& entries = list.entries();
-  for (size_t i = 0; i < entries.size(); ++i) {
-    std::string_view entry = entries[i];
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string_view entry = list[i];
     bool ofName = EntryNames(entry, name, cp);
     if (ofName) w.named.push_back(i);
     // Only an entry longer than the longest so far can be the longest.
@@ -132,6 +132,28 @@ Walk WalkEntries(const EntryList& list, std::string_view name, CodePage cp) {
       }
     }
   }
+  w.used = list.used();
+  return w;
+}
+
+// The walk at the cost of a search of the entries' first bytes, where the
+// list knows its longest entry and that entry is a variable other than
+// the changed one: then it is the longest both with and without the
+// changed variable.  An entry can name the variable only when its first
+// byte upper-cases to the name's first byte.
+Walk WalkEntries(const EntryList& list, std::string_view name, CodePage cp) {
+  size_t at = list.LongestAt();
+  if (list.size() == 0 || name.empty()) return WalkEveryEntry(list, name, cp);
+  std::string_view longest = list[at];
+  size_t equals = longest.find('=');
+  if (equals == 0 || equals == std::string_view::npos || EntryNames(longest, name, cp))
+    return WalkEveryEntry(list, name, cp);
+  Walk w;
+  char firsts[2];
+  int n = BytesUpperCasingTo(name[0], cp, firsts);
+  list.FindStartingWith(std::string_view(firsts, static_cast<size_t>(n)), &w.named);
+  std::erase_if(w.named, [&](size_t i) { return !EntryNames(list[i], name, cp); });
+  w.longest = w.kept = longest.size() - 1;
   w.used = list.used();
   return w;
 }
@@ -148,7 +170,7 @@ bool ChangeFits(const EntryList& list, const Walk& w, const Assignment& wanted, 
   if (wanted.value.empty() || w.named.size() < 2) return true;
   uint64_t used = w.used;
   for (size_t i : w.named)
-    used = used - list.entries()[i].size() + wanted.name.size() + 1 + wanted.value.size();
+    used = used - list[i].size() + wanted.name.size() + 1 + wanted.value.size();
   return used <= size;
 }
 

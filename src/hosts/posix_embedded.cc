@@ -5,7 +5,6 @@
 // into the caller's C code: any other failure becomes code 255 with a
 // message.
 #include <signal.h>
-#include <time.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -150,7 +149,7 @@ extern "C" int vesk_run_embedded(struct vesk_run* run) {
   vesk::InterruptCheckScope scope(run->interrupted);
   vesk::BrokenPipeScope pipeScope(true);
   // The caller may have changed TZ since the last run.
-  ::tzset();
+  vesk::ReadTimeZoneAgain();
   try {
     return vesk::Run(*run);
   } catch (const vesk::RunEnded& end) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "platform/env_block.h"
 #include "platform/platform.h"
@@ -46,7 +47,7 @@ struct Named {
   size_t index;
 };
 
-std::vector<Named> SortedByName(const std::vector<std::string_view>& entries) {
+std::vector<Named> SortedByName(Entries entries) {
   std::vector<Named> named;
   named.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -77,8 +78,8 @@ std::string NotAShellNameWarning(std::string_view name) {
          "\" is not a valid shell name: not applied\n";
 }
 
-std::vector<VariableChange> VariableChanges(const std::vector<std::string_view>& before,
-                                            const std::vector<std::string_view>& after) {
+std::vector<VariableChange> VariableChanges(Entries before,
+                                            Entries after) {
   // One walk over both sorted lists marks the entries that make a change:
   // in `after` the first entry of each name that is new or has another
   // value, in `before` the first entry of each name that is gone.
@@ -148,11 +149,15 @@ size_t SameViews(const std::string_view* a, const std::string_view* b, size_t n)
   return i;
 }
 
-}  // namespace
-
-std::vector<VariableChange> ListChanges(const std::vector<std::string_view>& before,
-                                        const std::vector<std::string_view>& after) {
-  auto general = [&] { return VariableChanges(before, after); };
+// The changes from `before` to a list whose first `common` entries are
+// the first of `before`, the very views, and whose other entries are
+// `rest`; `general` makes them by the general comparison.
+template <typename General>
+std::vector<VariableChange> ChangesPast(Entries before,
+                                        size_t common, std::span<const std::string_view> rest,
+                                        General general) {
+  const size_t afterSize = common + rest.size();
+  auto after = [&](size_t j) { return rest[j - common]; };
   // Pairs the entries that stand unchanged in both lists, in order: while
   // the lists agree, entries pair off; an entry of `before` that differs
   // is passed over.  What `after` holds beyond the last pair is its tail.
@@ -164,14 +169,14 @@ std::vector<VariableChange> ListChanges(const std::vector<std::string_view>& bef
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
       names.push_back(name);
   };
-  size_t i = 0, j = 0;
-  while (i < before.size() && j < after.size()) {
-    size_t run = SameViews(before.data() + i, after.data() + j,
-                           std::min(before.size() - i, after.size() - j));
+  size_t i = common, j = common;
+  while (i < before.size() && j < afterSize) {
+    size_t run = SameViews(before.data() + i, rest.data() + (j - common),
+                           std::min(before.size() - i, afterSize - j));
     i += run;
     j += run;
-    if (i == before.size() || j == after.size()) break;
-    if (Same(before[i], after[j])) {
+    if (i == before.size() || j == afterSize) break;
+    if (Same(before[i], after(j))) {
       ++i;
       ++j;
       continue;
@@ -185,7 +190,7 @@ std::vector<VariableChange> ListChanges(const std::vector<std::string_view>& bef
     note(before[i]);
   }
   size_t tail = j;
-  for (; j < after.size(); ++j) note(after[j]);
+  for (; j < afterSize; ++j) note(after(j));
   if (names.empty()) return {};
   if (names.size() > kFewNames) return general();
 
@@ -204,13 +209,13 @@ std::vector<VariableChange> ListChanges(const std::vector<std::string_view>& bef
   }
   std::vector<VariableChange> changes;
   std::vector<char> inAfter(names.size(), 0);
-  for (j = tail; j < after.size(); ++j) {
-    std::string_view name = NameOf(after[j]);
+  for (j = tail; j < afterSize; ++j) {
+    std::string_view name = NameOf(after(j));
     if (name.empty()) continue;
     size_t n = static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
     if (inAfter[n]) continue;
     inAfter[n] = 1;
-    std::string_view value = after[j].substr(name.size() + 1);
+    std::string_view value = after(j).substr(name.size() + 1);
     if (first[n] == kNone || before[first[n]].substr(name.size() + 1) != value)
       changes.push_back({name, value, false});
   }
@@ -224,8 +229,25 @@ std::vector<VariableChange> ListChanges(const std::vector<std::string_view>& bef
   return changes;
 }
 
-std::string ShellChanges(const std::vector<std::string_view>& before,
-                         const std::vector<std::string_view>& after,
+}  // namespace
+
+std::vector<VariableChange> ListChanges(Entries before,
+                                        Entries after) {
+  return ChangesPast(before, 0, after, [&] { return VariableChanges(before, after); });
+}
+
+std::vector<VariableChange> ListChanges(Entries before,
+                                        const EntryList& after) {
+  auto general = [&] { return VariableChanges(before, after.entries()); };
+  std::span<const std::string_view> head = after.head();
+  if (head.empty() || (head.data() == before.data() && head.size() <= before.size()))
+    return ChangesPast(before, head.size(), after.tail(), general);
+  std::vector<std::string_view> entries = after.entries();
+  return ChangesPast(before, 0, entries, general);
+}
+
+std::string ShellChanges(Entries before,
+                         Entries after,
                          std::string* warnings) {
   return ShellCommands(VariableChanges(before, after), warnings);
 }
@@ -258,8 +280,8 @@ bool IsBatchName(std::string_view name, bool delayed) {
   return true;
 }
 
-std::string BatchChanges(const std::vector<std::string_view>& before,
-                         const std::vector<std::string_view>& after, bool delayed,
+std::string BatchChanges(Entries before,
+                         Entries after, bool delayed,
                          std::string* warnings) {
   std::string lines;
   for (const VariableChange& c : VariableChanges(before, after)) {
@@ -278,50 +300,74 @@ std::string BatchChanges(const std::vector<std::string_view>& before,
 
 namespace {
 
-// What a start keeps of the environment as received: every entry but the
-// empty ones and the VESK_ settings, into both of the block's lists (one
-// walk makes both: a copy of one would cost more), with the bytes they
-// take, the list's closing zero included, and the longest of them.
-struct Kept {
-  Kept(std::vector<std::string_view>* original, size_t count) : original(original) {
-    original->clear();
-    original->reserve(count);
-    entries.reserve(count);
-  }
-  void Take(std::string_view e) {
-    if (e.empty() || (e[0] == 'V' && e.starts_with("VESK_"))) return;
-    original->push_back(e);
-    entries.push_back(e);
-    used += e.size() + 1;
-    longest = std::max(longest, e.size());
-  }
-
-  std::vector<std::string_view>* original;
-  std::vector<std::string_view> entries;
-  uint64_t used = 1;
-  size_t longest = 0;
-};
+// Whether the environment's entry goes into the block: not empty, and no
+// VESK_ setting.
+bool Kept(std::string_view e) { return !e.empty() && !(e[0] == 'V' && e.starts_with("VESK_")); }
 
 }  // namespace
 
+void ShellEnvironment::Reserve(size_t count) {
+  original_ = {count == 0 ? nullptr : std::allocator<std::string_view>().allocate(count),
+               FreeViews{count}};
+  firsts_ = std::make_unique_for_overwrite<char[]>(count);
+  originalCount_ = 0;
+}
+
 bool ShellEnvironment::Start(const std::vector<std::string_view>& environment,
                              uint32_t givenSize, std::string* problem) {
-  Kept kept(&original_, environment.size());
-  for (std::string_view e : environment) kept.Take(e);
-  return Made(std::move(kept.entries), kept.used, kept.longest, givenSize, problem);
+  Reserve(environment.size());
+  uint64_t used = 1;
+  size_t longestAt = 0;
+  for (std::string_view e : environment) {
+    if (!Kept(e)) continue;
+    if (originalCount_ == 0 || e.size() > original_[longestAt].size()) longestAt = originalCount_;
+    firsts_[originalCount_] = e[0];
+    std::construct_at(&original_[originalCount_++], e);
+    used += e.size() + 1;
+  }
+  return Made(used, longestAt, givenSize, problem);
 }
 
 bool ShellEnvironment::Start(char* const* environment, uint32_t givenSize,
                              std::string* problem) {
-  size_t count = 0;
-  while (environment != nullptr && environment[count] != nullptr) ++count;
-  Kept kept(&original_, count);
-  for (size_t i = 0; i < count; ++i) kept.Take(environment[i]);
-  return Made(std::move(kept.entries), kept.used, kept.longest, givenSize, problem);
+  EnvironmentShape shape;
+  for (char* const* e = environment; e != nullptr && *e != nullptr; ++e) {
+    ++shape.count;
+    if (!Kept(*e)) shape.plain = false;
+  }
+  return Start(environment, shape, givenSize, problem);
 }
 
-bool ShellEnvironment::Made(std::vector<std::string_view> entries, uint64_t used,
-                            size_t longest, uint32_t givenSize, std::string* problem) {
+bool ShellEnvironment::Start(char* const* environment, EnvironmentShape shape,
+                             uint32_t givenSize, std::string* problem) {
+  Reserve(shape.count);
+  std::string_view* views = original_.get();
+  char* firsts = firsts_.get();
+  uint64_t used = 1;
+  size_t longestAt = 0;
+  size_t longest = 0;
+  size_t kept = 0;
+  // Run once a call: the only walk that measures every entry.
+  for (size_t i = 0; i < shape.count; ++i) {
+    const char* e = environment[i];
+    size_t n = std::strlen(e);
+    if (!shape.plain && !Kept(std::string_view(e, n))) continue;
+    std::construct_at(views + kept, e, n);
+    firsts[kept] = e[0];
+    used += n + 1;
+    if (n > longest) {
+      longest = n;
+      longestAt = kept;
+    }
+    ++kept;
+  }
+  originalCount_ = kept;
+  return Made(used, longestAt, givenSize, problem);
+}
+
+bool ShellEnvironment::Made(uint64_t used, size_t longestAt, uint32_t givenSize,
+                            std::string* problem) {
+  size_t longest = originalCount_ == 0 ? 0 : original_[longestAt].size();
   uint64_t size = givenSize;
   if (size == 0) {
     uint64_t free = std::max<uint64_t>(kDefaultFree, longest + kRoomBeyondLongest);
@@ -338,7 +384,7 @@ bool ShellEnvironment::Made(std::vector<std::string_view> entries, uint64_t used
     return false;
   }
   size_ = static_cast<uint32_t>(size);
-  list_ = EntryList(std::move(entries), used - 1);
+  list_ = EntryList(original(), firsts_.get(), used - 1, longestAt);
   written_.clear();
   return true;
 }
@@ -360,11 +406,11 @@ bool ShellEnvironment::Write(std::string_view bytes) {
 }
 
 std::vector<VariableChange> ShellEnvironment::Changes() const {
-  return ListChanges(original_, list_.entries());
+  return ListChanges(original(), list_);
 }
 
 std::vector<VariableChange> ShellEnvironment::Changes(std::string_view block) const {
-  return ListChanges(original_, BlockEntries(block));
+  return ListChanges(original(), BlockEntries(block));
 }
 
 std::string ShellEnvironment::Commands(std::string* warnings) const {

@@ -9,6 +9,8 @@
 #define VESK_PLATFORM_SHELL_ENVIRONMENT_H_
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,9 @@
 #include "platform/env_block.h"
 
 namespace vesk {
+
+// A list of entries "NAME=value", viewed.
+using Entries = std::span<const std::string_view>;
 
 // The last line of the commands.  The shell applies them only when its
 // capture of them ends with this line, so a run killed while writing them
@@ -38,6 +43,14 @@ struct VariableChange {
   bool removed = false;
 };
 
+// What a walk over a C environment array has found before a start: how
+// many entries it holds, and whether all of them are kept (none is empty
+// or a VESK_ setting).
+struct EnvironmentShape {
+  size_t count = 0;
+  bool plain = true;
+};
+
 class ShellEnvironment {
  public:
   // Makes the block from the environment's entries, without the VESK_
@@ -51,11 +64,16 @@ class ShellEnvironment {
              std::string* problem);
   // The same, of a C environment array (closed by a null pointer).
   bool Start(char* const* environment, uint32_t givenSize, std::string* problem);
+  // The same, of the first shape.count entries of the array, which has
+  // the given shape.
+  bool Start(char* const* environment, EnvironmentShape shape, uint32_t givenSize,
+             std::string* problem);
 
   // The block's size, and its bytes: the entries, then zeros.
   uint32_t size() const { return size_; }
   std::string block() const;
-  // The block as entries, to be changed in place (see EntryList).
+  // The block as entries, to be changed in place (see EntryList); it
+  // starts as a view of original().
   EntryList& entries() { return list_; }
   // Replaces the start of the block with `bytes`; false when they are
   // longer than the block.
@@ -72,15 +90,27 @@ class ShellEnvironment {
   std::vector<VariableChange> Changes(std::string_view block) const;
 
   // The variables as the run received them ("NAME=value"), in order.
-  const std::vector<std::string_view>& original() const { return original_; }
+  Entries original() const { return {original_.get(), originalCount_}; }
 
  private:
-  // The rest of Start, once the entries are chosen: `used` is the bytes
-  // they take with the closing zero, `longest` the longest of them.
-  bool Made(std::vector<std::string_view> entries, uint64_t used, size_t longest,
-            uint32_t givenSize, std::string* problem);
+  // Room for `count` entries in original_, none of them made yet.
+  void Reserve(size_t count);
+  // The rest of Start, once original_ holds the entries: `used` is the
+  // bytes they take with the closing zero, `longestAt` the place of the
+  // longest of them.
+  bool Made(uint64_t used, size_t longestAt, uint32_t givenSize, std::string* problem);
 
-  std::vector<std::string_view> original_;
+  // An array made once per start, whose entries are made one by one: a
+  // vector would set every entry to zero first, or check its room at each.
+  struct FreeViews {
+    size_t count;
+    void operator()(std::string_view* views) const {
+      std::allocator<std::string_view>().deallocate(views, count);
+    }
+  };
+  std::unique_ptr<std::string_view[], FreeViews> original_{nullptr, FreeViews{0}};
+  size_t originalCount_ = 0;
+  std::unique_ptr<char[]> firsts_;  // the first byte of each entry
   EntryList list_;
   uint32_t size_ = 0;
   std::string written_;  // the bytes of the last Write, which the list views
@@ -91,16 +121,19 @@ class ShellEnvironment {
 // entry of a name counts, as for getenv): each variable set or changed, in
 // the order of `after`, then each one removed, in the order of `before`;
 // every name once.  Entries without a name are no variables.
-std::vector<VariableChange> VariableChanges(const std::vector<std::string_view>& before,
-                                            const std::vector<std::string_view>& after);
+std::vector<VariableChange> VariableChanges(Entries before, Entries after);
 
 // The same as VariableChanges, at little more than the cost of comparing
 // the lists when few variables changed, whatever the number of those that
 // did not: entries that stand unchanged in both lists are passed over (an
 // entry that is the same view on both sides at the cost of comparing two
 // pointers), and only the names of the others are looked at one by one.
-std::vector<VariableChange> ListChanges(const std::vector<std::string_view>& before,
-                                        const std::vector<std::string_view>& after);
+std::vector<VariableChange> ListChanges(Entries before, Entries after);
+// The same, of a list of entries; where the list's head is a view of the
+// first entries of `before` (see EntryList), those are passed over without
+// a look.
+std::vector<VariableChange> ListChanges(Entries before,
+                                        const EntryList& after);
 
 // The changes as shell commands, one a line (see ShellChanges).
 std::string ShellCommands(const std::vector<VariableChange>& changes, std::string* warnings);
@@ -111,9 +144,7 @@ std::string ShellCommands(const std::vector<VariableChange>& changes, std::strin
 // kShellLineFeed, so that no line feed stands inside a command.  The
 // backslashes keep aliases out.  Names that are not shell names are
 // skipped, each with a warning line added to *warnings.
-std::string ShellChanges(const std::vector<std::string_view>& before,
-                         const std::vector<std::string_view>& after,
-                         std::string* warnings);
+std::string ShellChanges(Entries before, Entries after, std::string* warnings);
 
 // Whether a name can be a shell variable: letters, digits and "_", not
 // starting with a digit.
@@ -149,8 +180,7 @@ bool IsBatchName(std::string_view name, bool delayed);
 // "NAME=" CR LF for one removed.  A name that is no batch name, or a value
 // that cmd cannot hold, is skipped, each with a warning line added to
 // *warnings.  The marker is not added.
-std::string BatchChanges(const std::vector<std::string_view>& before,
-                         const std::vector<std::string_view>& after, bool delayed,
+std::string BatchChanges(Entries before, Entries after, bool delayed,
                          std::string* warnings);
 
 }  // namespace vesk

@@ -124,6 +124,19 @@ constexpr std::array<char, 255> kAllCharacters = MakeAllCharacters();
 char ToUpperChar(char c, CodePage cp) {
   return Change<CaseChange::kUpper>(SingleByteCase(cp), Byte(c));
 }
+const char* UpperCaseTable(CodePage cp) { return SingleByteCase(cp).upper.data(); }
+
+int BytesUpperCasingTo(char c, CodePage cp, char out[2]) {
+  // Every byte is its own upper case or that of its partner: the tables
+  // hold only pairs.
+  const CaseTables& t = SingleByteCase(cp);
+  int n = 0;
+  if (t.upper[Byte(c)] == c) out[n++] = c;
+  char partner = t.lower[Byte(c)];
+  if (partner != c && t.upper[Byte(partner)] == c) out[n++] = partner;
+  return n;
+}
+
 char ToLowerChar(char c, CodePage cp) {
   return Change<CaseChange::kLower>(SingleByteCase(cp), Byte(c));
 }

@@ -44,6 +44,13 @@ inline bool IsBlankChar(char c) { return kBlankTable[static_cast<unsigned char>(
 // Case of a single-byte character.  Under UTF-8 only ASCII letters have a
 // partner: a byte from 128 on is never a whole accented letter there.
 char ToUpperChar(char c, CodePage cp);
+// The single-byte upper-case table of the code page, 256 bytes: the first
+// byte of UpperCase(text, cp) is the table's byte for the first of text.
+const char* UpperCaseTable(CodePage cp);
+// The bytes that upper-case to `c` in that table, at most two (c itself
+// when it is its own upper case, and its lower-case partner): their
+// number, the bytes in *out.
+int BytesUpperCasingTo(char c, CodePage cp, char out[2]);
 char ToLowerChar(char c, CodePage cp);
 char SwapCaseChar(char c, CodePage cp);
 // Case of every character of the text; the length in bytes never changes.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,32 @@ TEST(CaseMappingTest, UpperCaseIntoAgreesWithUpperCase) {
       std::string same = text;
       UpperCaseInto(same, same.data(), cp);
       EXPECT_EQ(same, expected) << testing::PrintToString(text);
+    }
+  }
+}
+
+// The table gives the first byte of UpperCase of any text, and the bytes
+// that upper-case to a byte are exactly those BytesUpperCasingTo names:
+// every byte, with the second byte of an accented letter after it, in
+// both code pages.
+TEST(CaseMappingTest, FirstByteTableAndItsPreimages) {
+  for (CodePage cp : {CodePage::k437, CodePage::kUtf8}) {
+    const char* upper = UpperCaseTable(cp);
+    for (int c = 0; c < 256; ++c) {
+      for (const char* rest : {"", "\xA4", "x"}) {
+        std::string text = std::string(1, static_cast<char>(c)) + rest;
+        EXPECT_EQ(UpperCase(text, cp)[0], upper[c]) << c;
+      }
+      std::string expected;
+      for (int b = 0; b < 256; ++b)
+        if (upper[b] == static_cast<char>(c)) expected += static_cast<char>(b);
+      char bytes[2];
+      int n = BytesUpperCasingTo(static_cast<char>(c), cp, bytes);
+      std::string found(bytes, static_cast<size_t>(n));
+      std::sort(found.begin(), found.end(), [](char a, char b) {
+        return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+      });
+      EXPECT_EQ(found, expected) << c;
     }
   }
 }

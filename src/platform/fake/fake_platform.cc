@@ -40,8 +40,10 @@ EntryList* FakePlatform::ListedBlock(uint16_t segment) {
   auto it = blocks.find(segment);
   if (!listBlocks || it == blocks.end()) return nullptr;
   auto list = lists_.find(segment);
+  // Lent as the shell integration lends its list: a view of the entries
+  // as they were, which changes leave alone.
   if (list == lists_.end())
-    list = lists_.emplace(segment, EntryList(std::string_view(it->second.bytes))).first;
+    list = lists_.emplace(segment, EntryList(it->second.bytes, &listBases_[segment], &listFirsts_[segment])).first;
   return &list->second;
 }
 

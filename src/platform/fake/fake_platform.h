@@ -176,6 +176,8 @@ class FakePlatform : public Platform {
   std::vector<std::string_view> environmentViews_;  // of environment
   // Under listBlocks, the blocks lent so far; their bytes are the lists'.
   std::map<uint16_t, EntryList> lists_;
+  std::map<uint16_t, std::vector<std::string_view>> listBases_;  // their bases
+  std::map<uint16_t, std::string> listFirsts_;                    // and first bytes
   // A block's bytes, from its list when it was lent.
   std::string BytesOf(uint16_t segment, const Block& block) const;
 };

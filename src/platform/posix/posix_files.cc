@@ -85,7 +85,7 @@ int PosixDriveTree::Stat(const std::string& path, HostNode* node) {
   node->version = S_ISDIR(st.st_mode) ? DirectoryVersion(st) : 0;
   struct tm local;
   time_t seconds = st.st_mtime;
-  if (::localtime_r(&seconds, &local) == nullptr) {
+  if (!ToLocalTime(seconds, &local)) {
     node->modified = LocalTime{};
   } else {
     node->modified = LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,

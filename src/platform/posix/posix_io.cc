@@ -11,12 +11,24 @@ namespace {
 
 int (*gInterruptCheck)() = nullptr;
 bool gBrokenPipeEnds = false;
+bool gTimeZoneStale = false;  // TZ may have changed since the C library read it
 
 }  // namespace
 
 void SetInterruptCheck(int (*check)()) { gInterruptCheck = check; }
 
 void SetBrokenPipeEnds(bool ends) { gBrokenPipeEnds = ends; }
+
+void ReadTimeZoneAgain() { gTimeZoneStale = true; }
+
+bool ToLocalTime(time_t seconds, struct tm* local) {
+  if (gTimeZoneStale) {
+    // tzset reads TZ (a walk over the environment); localtime_r does not.
+    ::tzset();
+    gTimeZoneStale = false;
+  }
+  return ::localtime_r(&seconds, local) != nullptr;
+}
 
 void AfterInterrupt() {
   if (gInterruptCheck == nullptr) return;

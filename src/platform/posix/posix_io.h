@@ -3,6 +3,7 @@
 #define VESK_PLATFORM_POSIX_POSIX_IO_H_
 
 #include <sys/types.h>
+#include <time.h>
 
 #include <string_view>
 
@@ -30,6 +31,15 @@ void SetInterruptCheck(int (*check)());
 // code of SIGPIPE (RunEnded), as the signal ends the program: set for a
 // run inside another program's process, which ignores the signal meanwhile.
 void SetBrokenPipeEnds(bool ends);
+
+// The local time of a moment, in the time zone that TZ names now.  The C
+// library reads TZ once, at its first conversion; inside another program's
+// process, which may have changed TZ since, the first conversion of each
+// run after ReadTimeZoneAgain reads it afresh.  A run that asks no clock
+// and no file's date does not read it at all.  False when the moment
+// cannot be converted.
+bool ToLocalTime(time_t seconds, struct tm* local);
+void ReadTimeZoneAgain();
 
 // Writes all of the bytes, retrying after interruptions and short writes.
 // False when the descriptor reports an error.

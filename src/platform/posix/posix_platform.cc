@@ -56,13 +56,16 @@ HostSettings HostSettings::Read(char** env) {
   s.drives.SetRoot(3, "/");
   std::string_view locales[std::size(kLocaleVariables)];
   std::string_view codePageSetting;  // VESK_CODEPAGE, decided after the locale
-  for (char** e = env; e != nullptr && *e != nullptr; ++e) {
-    // Most variables are none of these: told by their first bytes, without
+  char** e = env;
+  for (; e != nullptr && *e != nullptr; ++e) {
+    // Most variables are none of these: told by their first byte, without
     // measuring them.
     const char* raw = *e;
     if (raw[0] == 'V' ? std::strncmp(raw, "VESK_", 5) != 0
-                      : !(raw[0] == 'L' && (raw[1] == 'C' || raw[1] == 'A')))
+                      : !(raw[0] == 'L' && (raw[1] == 'C' || raw[1] == 'A'))) {
+      if (raw[0] == '\0') s.shape.plain = false;
       continue;
+    }
     std::string_view entry(raw);
     if (entry.size() > 4 && entry[0] == 'L' && (entry[1] == 'C' || entry[1] == 'A')) {
       for (size_t i = 0; i < std::size(kLocaleVariables); ++i) {
@@ -74,6 +77,7 @@ HostSettings HostSettings::Read(char** env) {
       continue;
     }
     if (entry.substr(0, 5) != "VESK_") continue;
+    s.shape.plain = false;  // a setting, no variable of the block
     size_t eq = entry.find('=');
     if (eq == std::string_view::npos) continue;
     std::string_view name = entry.substr(0, eq);
@@ -127,6 +131,7 @@ HostSettings HostSettings::Read(char** env) {
       codePageSetting = entry.substr(eq + 1);
     }
   }
+  s.shape.count = static_cast<size_t>(e - env);
   // An empty locale variable counts as unset, as in the C library.
   for (std::string_view locale : locales) {
     if (locale.empty()) continue;
@@ -251,7 +256,7 @@ struct tm LocalNow(suseconds_t* micros) {
   ::gettimeofday(&tv, nullptr);
   time_t seconds = tv.tv_sec;
   struct tm local;
-  ::localtime_r(&seconds, &local);
+  ToLocalTime(seconds, &local);
   *micros = tv.tv_usec;
   return local;
 }

@@ -18,6 +18,7 @@
 #include "platform/posix/posix_drive_tree.h"
 #include "platform/posix/posix_terminal.h"
 #include "platform/shell_environment.h"
+#include "platform/shell_environment.h"
 
 namespace vesk {
 
@@ -39,6 +40,9 @@ struct HostSettings {
   CodePage codePage = CodePage::k437;
   std::vector<std::string> notes;          // settings that could not be used
   std::vector<std::string> warnings;       // those worth a warning in every run
+  // What the same walk finds of the environment as a whole, for the shell
+  // integration's block.
+  EnvironmentShape shape;
 
   // Reads the settings from the environment `env` (a null-terminated array
   // of "NAME=value").

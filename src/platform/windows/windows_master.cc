@@ -141,7 +141,7 @@ int WindowsPlatform::FlushBatchEnvironment(int code) {
   // Every entry in cmd's code page; those that lack a character there are
   // unchanged ones (assignments were refused otherwise), so the "?" of
   // the conversion stands on both sides and makes no change.
-  auto converted = [&](std::vector<std::string_view> entries, std::vector<std::string>* out) {
+  auto converted = [&](Entries entries, std::vector<std::string>* out) {
     for (std::string_view e : entries)
       out->push_back(same ? std::string(e) : NarrowTo(Widen(e, settings_.codePage), page));
     return std::vector<std::string_view>(out->begin(), out->end());
