@@ -8,6 +8,7 @@
 #include "platform/shell_environment.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 
@@ -304,6 +305,14 @@ namespace {
 // VESK_ setting.
 bool Kept(std::string_view e) { return !e.empty() && !(e[0] == 'V' && e.starts_with("VESK_")); }
 
+// The first bytes that need a second look in Take: an empty entry, and
+// those of the host's settings and the locale variables.
+constexpr std::array<bool, 256> kNoticed = [] {
+  std::array<bool, 256> noticed{};
+  noticed[0] = noticed['L'] = noticed['V'] = true;
+  return noticed;
+}();
+
 }  // namespace
 
 void ShellEnvironment::Reserve(size_t count) {
@@ -311,36 +320,35 @@ void ShellEnvironment::Reserve(size_t count) {
                FreeViews{count}};
   firsts_ = std::make_unique_for_overwrite<char[]>(count);
   originalCount_ = 0;
+  used_ = 1;
+  longestAt_ = 0;
+}
+
+void ShellEnvironment::Keep(std::string_view e) {
+  if (originalCount_ == 0 || e.size() > original_[longestAt_].size()) longestAt_ = originalCount_;
+  firsts_[originalCount_] = e[0];
+  std::construct_at(&original_[originalCount_++], e);
+  used_ += e.size() + 1;
 }
 
 bool ShellEnvironment::Start(const std::vector<std::string_view>& environment,
                              uint32_t givenSize, std::string* problem) {
   Reserve(environment.size());
-  uint64_t used = 1;
-  size_t longestAt = 0;
-  for (std::string_view e : environment) {
-    if (!Kept(e)) continue;
-    if (originalCount_ == 0 || e.size() > original_[longestAt].size()) longestAt = originalCount_;
-    firsts_[originalCount_] = e[0];
-    std::construct_at(&original_[originalCount_++], e);
-    used += e.size() + 1;
-  }
-  return Made(used, longestAt, givenSize, problem);
+  for (std::string_view e : environment)
+    if (Kept(e)) Keep(e);
+  return Size(givenSize, problem);
 }
 
 bool ShellEnvironment::Start(char* const* environment, uint32_t givenSize,
                              std::string* problem) {
-  EnvironmentShape shape;
-  for (char* const* e = environment; e != nullptr && *e != nullptr; ++e) {
-    ++shape.count;
-    if (!Kept(*e)) shape.plain = false;
-  }
-  return Start(environment, shape, givenSize, problem);
+  Take(environment, nullptr);
+  return Size(givenSize, problem);
 }
 
-bool ShellEnvironment::Start(char* const* environment, EnvironmentShape shape,
-                             uint32_t givenSize, std::string* problem) {
-  Reserve(shape.count);
+void ShellEnvironment::Take(char* const* environment, std::vector<const char*>* noticed) {
+  size_t count = 0;
+  while (environment != nullptr && environment[count] != nullptr) ++count;
+  Reserve(count);
   std::string_view* views = original_.get();
   char* firsts = firsts_.get();
   uint64_t used = 1;
@@ -348,12 +356,17 @@ bool ShellEnvironment::Start(char* const* environment, EnvironmentShape shape,
   size_t longest = 0;
   size_t kept = 0;
   // Run once a call: the only walk that measures every entry.
-  for (size_t i = 0; i < shape.count; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const char* e = environment[i];
+    char first = e[0];
+    if (kNoticed[static_cast<unsigned char>(first)]) {
+      if (first == '\0') continue;
+      if (noticed != nullptr) noticed->push_back(e);
+      if (first == 'V' && std::strncmp(e, "VESK_", 5) == 0) continue;
+    }
     size_t n = std::strlen(e);
-    if (!shape.plain && !Kept(std::string_view(e, n))) continue;
     std::construct_at(views + kept, e, n);
-    firsts[kept] = e[0];
+    firsts[kept] = first;
     used += n + 1;
     if (n > longest) {
       longest = n;
@@ -362,11 +375,13 @@ bool ShellEnvironment::Start(char* const* environment, EnvironmentShape shape,
     ++kept;
   }
   originalCount_ = kept;
-  return Made(used, longestAt, givenSize, problem);
+  used_ = used;
+  longestAt_ = longestAt;
 }
 
-bool ShellEnvironment::Made(uint64_t used, size_t longestAt, uint32_t givenSize,
-                            std::string* problem) {
+bool ShellEnvironment::Size(uint32_t givenSize, std::string* problem) {
+  uint64_t used = used_;
+  size_t longestAt = longestAt_;
   size_t longest = originalCount_ == 0 ? 0 : original_[longestAt].size();
   uint64_t size = givenSize;
   if (size == 0) {

@@ -43,14 +43,6 @@ struct VariableChange {
   bool removed = false;
 };
 
-// What a walk over a C environment array has found before a start: how
-// many entries it holds, and whether all of them are kept (none is empty
-// or a VESK_ setting).
-struct EnvironmentShape {
-  size_t count = 0;
-  bool plain = true;
-};
-
 class ShellEnvironment {
  public:
   // Makes the block from the environment's entries, without the VESK_
@@ -64,10 +56,13 @@ class ShellEnvironment {
              std::string* problem);
   // The same, of a C environment array (closed by a null pointer).
   bool Start(char* const* environment, uint32_t givenSize, std::string* problem);
-  // The same, of the first shape.count entries of the array, which has
-  // the given shape.
-  bool Start(char* const* environment, EnvironmentShape shape, uint32_t givenSize,
-             std::string* problem);
+  // The same in two steps, for a host that reads its settings in the same
+  // walk over the array: Take keeps the entries, adding to *noticed (when
+  // given) each one that begins with "L" or "V" (the locale variables and
+  // the VESK_ settings are among them); Size then makes the block, or
+  // fails, as Start does.
+  void Take(char* const* environment, std::vector<const char*>* noticed);
+  bool Size(uint32_t givenSize, std::string* problem);
 
   // The block's size, and its bytes: the entries, then zeros.
   uint32_t size() const { return size_; }
@@ -93,12 +88,9 @@ class ShellEnvironment {
   Entries original() const { return {original_.get(), originalCount_}; }
 
  private:
-  // Room for `count` entries in original_, none of them made yet.
+  // Room for `count` entries in original_, none of them kept yet.
   void Reserve(size_t count);
-  // The rest of Start, once original_ holds the entries: `used` is the
-  // bytes they take with the closing zero, `longestAt` the place of the
-  // longest of them.
-  bool Made(uint64_t used, size_t longestAt, uint32_t givenSize, std::string* problem);
+  void Keep(std::string_view entry);
 
   // An array made once per start, whose entries are made one by one: a
   // vector would set every entry to zero first, or check its room at each.
@@ -111,6 +103,8 @@ class ShellEnvironment {
   std::unique_ptr<std::string_view[], FreeViews> original_{nullptr, FreeViews{0}};
   size_t originalCount_ = 0;
   std::unique_ptr<char[]> firsts_;  // the first byte of each entry
+  uint64_t used_ = 1;               // the bytes they take, the closing zero included
+  size_t longestAt_ = 0;            // the place of the longest
   EntryList list_;
   uint32_t size_ = 0;
   std::string written_;  // the bytes of the last Write, which the list views

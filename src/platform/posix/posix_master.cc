@@ -31,7 +31,7 @@ void PosixPlatform::StartShellEnvironment() {
   auto shell = std::make_unique<ShellEnvironment>();
   // From the array itself: the views of OwnEnvironment are made only when
   // a statement asks for them.
-  if (shell->Start(start_.environment, settings_.shape, settings_.envSize, &startProblem_))
+  if (shell->Start(start_.environment, settings_.envSize, &startProblem_))
     shell_ = std::move(shell);
 }
 

@@ -51,19 +51,17 @@ int WritableDescriptor(const std::string& text) {
 
 }  // namespace
 
-HostSettings HostSettings::Read(char** env) {
+HostSettings HostSettings::Read(const char* const* env) {
   HostSettings s;
   s.drives.SetRoot(3, "/");
   std::string_view locales[std::size(kLocaleVariables)];
   std::string_view codePageSetting;  // VESK_CODEPAGE, decided after the locale
-  char** e = env;
-  for (; e != nullptr && *e != nullptr; ++e) {
+  for (const char* const* e = env; e != nullptr && *e != nullptr; ++e) {
     // Most variables are none of these: told by their first byte, without
     // measuring them.
     const char* raw = *e;
     if (raw[0] == 'V' ? std::strncmp(raw, "VESK_", 5) != 0
                       : !(raw[0] == 'L' && (raw[1] == 'C' || raw[1] == 'A'))) {
-      if (raw[0] == '\0') s.shape.plain = false;
       continue;
     }
     std::string_view entry(raw);
@@ -77,7 +75,6 @@ HostSettings HostSettings::Read(char** env) {
       continue;
     }
     if (entry.substr(0, 5) != "VESK_") continue;
-    s.shape.plain = false;  // a setting, no variable of the block
     size_t eq = entry.find('=');
     if (eq == std::string_view::npos) continue;
     std::string_view name = entry.substr(0, eq);
@@ -131,7 +128,6 @@ HostSettings HostSettings::Read(char** env) {
       codePageSetting = entry.substr(eq + 1);
     }
   }
-  s.shape.count = static_cast<size_t>(e - env);
   // An empty locale variable counts as unset, as in the C library.
   for (std::string_view locale : locales) {
     if (locale.empty()) continue;
@@ -160,11 +156,23 @@ PosixStart WithEnvironment(PosixStart start) {
   return start;
 }
 
+// The settings, from the walk that keeps the shell integration's entries
+// when the run starts with that block (`shell`): the one walk over the
+// environment that such a run makes.
+HostSettings ReadSettings(char** environment, ShellEnvironment* shell) {
+  if (shell == nullptr) return HostSettings::Read(environment);
+  std::vector<const char*> noticed;
+  shell->Take(environment, &noticed);
+  noticed.push_back(nullptr);
+  return HostSettings::Read(noticed.data());
+}
+
 }  // namespace
 
 PosixPlatform::PosixPlatform(const PosixStart& start)
-    : start_(WithEnvironment(start)),
-      settings_(HostSettings::Read(start_.environment)),
+    : shell_(start.embedded ? std::make_unique<ShellEnvironment>() : nullptr),
+      start_(WithEnvironment(start)),
+      settings_(ReadSettings(start_.environment, shell_.get())),
       files_(settings_.drives, settings_.labels, settings_.codePage),
       terminal_(start.embedded) {
   if (start_.embedded) {
@@ -174,7 +182,7 @@ PosixPlatform::PosixPlatform(const PosixStart& start)
     std::erase_if(settings_.notes, [](const std::string& note) {
       return note.starts_with("VESK_SHELL_FD");
     });
-    StartShellEnvironment();
+    if (!shell_->Size(settings_.envSize, &startProblem_)) shell_.reset();
   } else if (settings_.shellMode && settings_.shellFd >= 0) {
     StartShellEnvironment();
     terminal_.WatchCaller(settings_.shellFd);

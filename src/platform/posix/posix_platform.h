@@ -40,13 +40,10 @@ struct HostSettings {
   CodePage codePage = CodePage::k437;
   std::vector<std::string> notes;          // settings that could not be used
   std::vector<std::string> warnings;       // those worth a warning in every run
-  // What the same walk finds of the environment as a whole, for the shell
-  // integration's block.
-  EnvironmentShape shape;
 
   // Reads the settings from the environment `env` (a null-terminated array
   // of "NAME=value").
-  static HostSettings Read(char** env);
+  static HostSettings Read(const char* const* env);
 };
 
 // What a run starts from.
@@ -139,7 +136,8 @@ class PosixPlatform : public Platform {
   BlockFile& Master();
   std::unique_ptr<BlockFile> master_;
   // Under the shell integration, the master environment in memory, made
-  // at start; at the end its changes go to settings_.shellFd.
+  // at start (inside another program's process, from the walk that reads
+  // the settings); at the end its changes go to settings_.shellFd.
   void StartShellEnvironment();
   // Writes the changes; the exit code, 255 when they cannot be written.
   int FlushShellEnvironment(int code);
