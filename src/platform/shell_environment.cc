@@ -349,34 +349,33 @@ void ShellEnvironment::Take(char* const* environment, std::vector<const char*>* 
   size_t count = 0;
   while (environment != nullptr && environment[count] != nullptr) ++count;
   Reserve(count);
-  std::string_view* views = original_.get();
-  char* firsts = firsts_.get();
+  std::string_view* const views = original_.get();
+  std::string_view* view = views;
+  char* first = firsts_.get();
   uint64_t used = 1;
-  size_t longestAt = 0;
   size_t longest = 0;
-  size_t kept = 0;
+  const std::string_view* longestView = views;
   // Run once a call: the only walk that measures every entry.
-  for (size_t i = 0; i < count; ++i) {
-    const char* e = environment[i];
-    char first = e[0];
-    if (kNoticed[static_cast<unsigned char>(first)]) {
-      if (first == '\0') continue;
+  for (char* const* in = environment; in != environment + count; ++in) {
+    const char* e = *in;
+    if (kNoticed[static_cast<unsigned char>(e[0])]) {
+      if (e[0] == '\0') continue;
       if (noticed != nullptr) noticed->push_back(e);
-      if (first == 'V' && std::strncmp(e, "VESK_", 5) == 0) continue;
+      if (e[0] == 'V' && std::strncmp(e, "VESK_", 5) == 0) continue;
     }
     size_t n = std::strlen(e);
-    std::construct_at(views + kept, e, n);
-    firsts[kept] = first;
+    *first++ = e[0];
+    std::construct_at(view, e, n);
     used += n + 1;
     if (n > longest) {
       longest = n;
-      longestAt = kept;
+      longestView = view;
     }
-    ++kept;
+    ++view;
   }
-  originalCount_ = kept;
+  originalCount_ = static_cast<size_t>(view - views);
   used_ = used;
-  longestAt_ = longestAt;
+  longestAt_ = static_cast<size_t>(longestView - views);
 }
 
 bool ShellEnvironment::Size(uint32_t givenSize, std::string* problem) {
