@@ -14,6 +14,7 @@
 
 #include "platform/env_block.h"
 #include "platform/platform.h"
+#include "platform/text_lengths.h"
 #include "platform/visible_bytes.h"
 
 namespace vesk {
@@ -346,36 +347,31 @@ bool ShellEnvironment::Start(char* const* environment, uint32_t givenSize,
 }
 
 void ShellEnvironment::Take(char* const* environment, std::vector<const char*>* noticed) {
+  // A first walk looks at the first bytes alone: it counts the entries and
+  // finds those to pass over.
   size_t count = 0;
-  while (environment != nullptr && environment[count] != nullptr) ++count;
-  Reserve(count);
-  std::string_view* const views = original_.get();
-  std::string_view* view = views;
-  char* first = firsts_.get();
-  uint64_t used = 1;
-  size_t longest = 0;
-  const std::string_view* longestView = views;
-  // Run once a call: the only walk that measures every entry.
-  for (char* const* in = environment; in != environment + count; ++in) {
-    const char* e = *in;
-    if (kNoticed[static_cast<unsigned char>(e[0])]) {
-      if (e[0] == '\0') continue;
-      if (noticed != nullptr) noticed->push_back(e);
-      if (e[0] == 'V' && std::strncmp(e, "VESK_", 5) == 0) continue;
-    }
-    size_t n = std::strlen(e);
-    *first++ = e[0];
-    std::construct_at(view, e, n);
-    used += n + 1;
-    if (n > longest) {
-      longest = n;
-      longestView = view;
-    }
-    ++view;
+  std::vector<size_t> passedOver;
+  for (; environment != nullptr && environment[count] != nullptr; ++count) {
+    const char* e = environment[count];
+    if (!kNoticed[static_cast<unsigned char>(e[0])]) continue;
+    if (e[0] != '\0' && noticed != nullptr) noticed->push_back(e);
+    if (e[0] == '\0' || (e[0] == 'V' && std::strncmp(e, "VESK_", 5) == 0))
+      passedOver.push_back(count);
   }
-  originalCount_ = static_cast<size_t>(view - views);
-  used_ = used;
-  longestAt_ = static_cast<size_t>(longestView - views);
+  Reserve(count);
+  // The second measures the others, run by run between those passed over:
+  // once a call, the only walk that reads every entry whole.
+  passedOver.push_back(count);
+  size_t from = 0;
+  for (size_t to : passedOver) {
+    TextsMeasured run = MeasureTexts(environment + from, to - from, original_.get() + originalCount_,
+                                     firsts_.get() + originalCount_);
+    if (originalCount_ == 0 || run.longest > original_[longestAt_].size())
+      longestAt_ = originalCount_ + run.longestAt;
+    originalCount_ += to - from;
+    used_ += run.bytes + (to - from);
+    from = to + 1;
+  }
 }
 
 bool ShellEnvironment::Size(uint32_t givenSize, std::string* problem) {

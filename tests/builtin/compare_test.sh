@@ -226,6 +226,11 @@ grep -qF "Debug: EXE = C:$want\\VESK" builtin.err ||
 # A TZ changed between calls counts from the next call on.
 run builtin "export TZ=UTC0; vesk 'A = HOUR'; TZ=XYZ-9; vesk 'B = HOUR'; echo \$(( (B - A + 24) % 24 ))"
 [ "$(cat builtin.out)" = 9 ] || { echo "FAIL: a changed TZ: $(cat builtin.out)"; failures=$((failures + 1)); }
+# So it does when a file's date is the first time the call converts.
+touch -d @1000000000 moment.txt
+run builtin "export TZ=UTC0; vesk \"A = FILETIME('moment.txt')\"; TZ=XYZ-9; vesk \"B = FILETIME('moment.txt')\"; echo \$A \$B"
+[ "$(cat builtin.out)" = "01:46:40 10:46:40" ] ||
+  { echo "FAIL: a changed TZ for a file's time: $(cat builtin.out)"; failures=$((failures + 1)); }
 
 # A script that the shell reads from standard input, whose next line is
 # the key that GETKEY reads: the shell's read-ahead goes back before the
