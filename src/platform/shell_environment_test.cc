@@ -1,5 +1,6 @@
 #include "platform/shell_environment.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -167,6 +168,77 @@ TEST(ShellEnvironmentTest, ListChangesAgreeWithTheGeneralComparison) {
       EXPECT_EQ(fast[k].name, full[k].name);
       EXPECT_EQ(fast[k].value, full[k].value);
       EXPECT_EQ(fast[k].removed, full[k].removed);
+    }
+  }
+}
+
+// A list that views its base changes as a vector of its entries would:
+// random bases over a few names (given twice, in both cases, entries
+// without a name), random removals, replacements and additions anywhere.
+// After each step the list's entries, bytes in use, longest entry and the
+// entries it finds by their first bytes are those of the vector, and its
+// changes from the base are those the general comparison finds.
+TEST(ShellEnvironmentTest, ListsThatViewTheirBaseChangeAsVectors) {
+  std::mt19937 random(3);
+  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  const std::string_view texts[] = {"A=1", "A=2", "a=1", "B=", "C=x=y", "junk", "=v",
+                                    "LONG=" "0123456789012345678901234567890123456789"};
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string_view> base;
+    for (size_t k = pick(9); k > 0; --k) base.push_back(texts[pick(8)]);
+    std::string firsts;
+    uint64_t listBytes = 0;
+    size_t longestAt = 0;
+    for (size_t i = 0; i < base.size(); ++i) {
+      firsts += base[i][0];
+      listBytes += base[i].size() + 1;
+      if (base[i].size() > base[longestAt].size()) longestAt = i;
+    }
+    EntryList list(base, firsts.data(), listBytes, longestAt);
+    std::vector<std::string_view> model = base;
+    for (int step = 0; step < 5; ++step) {
+      size_t op = pick(3);
+      std::string_view text = texts[pick(8)];
+      if (op == 0 && !model.empty()) {
+        size_t at = pick(model.size());
+        list.Remove(at);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+      } else if (op == 1 && !model.empty()) {
+        size_t at = pick(model.size());
+        list.Replace(at, text);
+        model[at] = text;
+      } else {
+        list.Append(text);
+        model.push_back(text);
+      }
+      SCOPED_TRACE(::testing::PrintToString(base) + " -> " + ::testing::PrintToString(model));
+      ASSERT_EQ(list.entries(), model);
+      ASSERT_EQ(list.size(), model.size());
+      uint64_t bytes = 1;
+      size_t longest = 0;
+      for (std::string_view e : model) {
+        bytes += e.size() + 1;
+        longest = std::max(longest, e.size());
+      }
+      ASSERT_EQ(list.used(), std::max<uint64_t>(bytes, 2));
+      if (!model.empty()) {
+        ASSERT_EQ(list[list.LongestAt()].size(), longest);
+      }
+      for (std::string_view starts : {"A", "Aa", "=", "x"}) {
+        std::vector<size_t> found, expected;
+        list.FindStartingWith(starts, &found);
+        for (size_t i = 0; i < model.size(); ++i)
+          if (starts.find(model[i][0]) != std::string_view::npos) expected.push_back(i);
+        ASSERT_EQ(found, expected) << starts;
+      }
+      std::vector<VariableChange> fast = ListChanges(base, list);
+      std::vector<VariableChange> full = VariableChanges(base, model);
+      ASSERT_EQ(fast.size(), full.size());
+      for (size_t k = 0; k < fast.size(); ++k) {
+        EXPECT_EQ(fast[k].name, full[k].name);
+        EXPECT_EQ(fast[k].value, full[k].value);
+        EXPECT_EQ(fast[k].removed, full[k].removed);
+      }
     }
   }
 }
