@@ -317,9 +317,9 @@ constexpr std::array<bool, 256> kNoticed = [] {
 }  // namespace
 
 void ShellEnvironment::Reserve(size_t count) {
-  original_ = {count == 0 ? nullptr : std::allocator<std::string_view>().allocate(count),
-               FreeViews{count}};
-  firsts_ = std::make_unique_for_overwrite<char[]>(count);
+  storage_.reset(::operator new(count * (sizeof(std::string_view) + 1)));
+  original_ = static_cast<std::string_view*>(storage_.get());
+  firsts_ = reinterpret_cast<char*>(original_ + count);
   originalCount_ = 0;
   used_ = 1;
   longestAt_ = 0;
@@ -349,23 +349,25 @@ bool ShellEnvironment::Start(char* const* environment, uint32_t givenSize,
 void ShellEnvironment::Take(char* const* environment, std::vector<const char*>* noticed) {
   // A first walk looks at the first bytes alone: it counts the entries and
   // finds those to pass over.
+  auto passedOver = [](const char* e) {
+    return e[0] == '\0' || (e[0] == 'V' && std::strncmp(e, "VESK_", 5) == 0);
+  };
   size_t count = 0;
-  std::vector<size_t> passedOver;
+  bool passOver = false;
   for (; environment != nullptr && environment[count] != nullptr; ++count) {
     const char* e = environment[count];
     if (!kNoticed[static_cast<unsigned char>(e[0])]) continue;
     if (e[0] != '\0' && noticed != nullptr) noticed->push_back(e);
-    if (e[0] == '\0' || (e[0] == 'V' && std::strncmp(e, "VESK_", 5) == 0))
-      passedOver.push_back(count);
+    passOver = passOver || passedOver(e);
   }
   Reserve(count);
   // The second measures the others, run by run between those passed over:
   // once a call, the only walk that reads every entry whole.
-  passedOver.push_back(count);
-  size_t from = 0;
-  for (size_t to : passedOver) {
-    TextsMeasured run = MeasureTexts(environment + from, to - from, original_.get() + originalCount_,
-                                     firsts_.get() + originalCount_);
+  for (size_t from = 0; from < count;) {
+    size_t to = passOver ? from : count;
+    while (to < count && !passedOver(environment[to])) ++to;
+    TextsMeasured run = MeasureTexts(environment + from, to - from, original_ + originalCount_,
+                                     firsts_ + originalCount_);
     if (originalCount_ == 0 || run.longest > original_[longestAt_].size())
       longestAt_ = originalCount_ + run.longestAt;
     originalCount_ += to - from;
@@ -394,7 +396,7 @@ bool ShellEnvironment::Size(uint32_t givenSize, std::string* problem) {
     return false;
   }
   size_ = static_cast<uint32_t>(size);
-  list_ = EntryList(original(), firsts_.get(), used - 1, longestAt);
+  list_ = EntryList(original(), firsts_, used - 1, longestAt);
   written_.clear();
   return true;
 }

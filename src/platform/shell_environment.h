@@ -85,24 +85,23 @@ class ShellEnvironment {
   std::vector<VariableChange> Changes(std::string_view block) const;
 
   // The variables as the run received them ("NAME=value"), in order.
-  Entries original() const { return {original_.get(), originalCount_}; }
+  Entries original() const { return {original_, originalCount_}; }
 
  private:
   // Room for `count` entries in original_, none of them kept yet.
   void Reserve(size_t count);
   void Keep(std::string_view entry);
 
-  // An array made once per start, whose entries are made one by one: a
-  // vector would set every entry to zero first, or check its room at each.
-  struct FreeViews {
-    size_t count;
-    void operator()(std::string_view* views) const {
-      std::allocator<std::string_view>().deallocate(views, count);
-    }
+  // The entries as received, each viewed, and the first byte of each: one
+  // allocation a start, in which the views are made one by one (a vector
+  // would set each to zero first, or check its room at each).
+  struct Release {
+    void operator()(void* memory) const { ::operator delete(memory); }
   };
-  std::unique_ptr<std::string_view[], FreeViews> original_{nullptr, FreeViews{0}};
+  std::unique_ptr<void, Release> storage_;
+  std::string_view* original_ = nullptr;
   size_t originalCount_ = 0;
-  std::unique_ptr<char[]> firsts_;  // the first byte of each entry
+  char* firsts_ = nullptr;
   uint64_t used_ = 1;               // the bytes they take, the closing zero included
   size_t longestAt_ = 0;            // the place of the longest
   EntryList list_;
