@@ -1,4 +1,6 @@
-// The master environment block: SetMasterVariable on the fake platform.
+// The master environment block: SetMasterVariable on the fake platform,
+// once on a block of bytes and once on the same block lent as a list of
+// entries, as the shell integration lends its block; both must agree.
 //
 // Input: the block's bytes up to the first byte 0x1E, one byte of extra
 // room (x 4), then "NAME=value" texts separated by line feeds, applied in
@@ -10,6 +12,7 @@
 // own and change with it.
 #include "env/master_environment.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/env_block.h"
 #include "values/text.h"
 
 using namespace vesk;
@@ -40,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FakePlatform p;
   p.SetMasterEnvironment(initial, static_cast<uint32_t>(initial.size()) + room);
   const size_t blockSize = p.MasterBytes().size();
+  FakePlatform listed;
+  listed.listBlocks = true;
+  listed.SetMasterEnvironment(initial, static_cast<uint32_t>(initial.size()) + room);
 
   int steps = 0;
   while (!rest.empty() && steps++ < 64) {
@@ -47,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string before = p.MasterBytes();
     SetStatus status = SetMasterVariable(p, text);
     std::string after = p.MasterBytes();
+    fuzz::Expect(SetMasterVariable(listed, text) == status, "a lent list gets the same status");
+    fuzz::Expect(MasterEnvironmentUsed(listed) == MasterEnvironmentUsed(p),
+                 "a lent list has the same bytes in use");
+    fuzz::Expect(BlockEntries(listed.MasterBytes()) == BlockEntries(after),
+                 "a lent list holds the same entries");
     fuzz::Expect(status == kSetDone || status == kSetSyntaxError || status == kSetNoRoom,
                  "a known status");
     fuzz::Expect(after.size() == blockSize, "the block keeps its size");
