@@ -17,6 +17,7 @@
 #endif
 
 #ifdef VESK_AVX2_LENGTHS
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -60,6 +61,22 @@ inline void Take(const char* text, size_t length, size_t i, std::string_view* vi
   }
 }
 
+// Whether the processor has AVX2 and the system keeps its registers: asked
+// once, at the first measure (the C library's own question would be asked
+// at the start of every run).
+bool HasAvx2() {
+  static const bool has = [] {
+    unsigned a, b, c, d;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0)
+      return false;
+    unsigned low, high;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 6) != 6) return false;  // the system saves the vector registers
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
+  }();
+  return has;
+}
+
 [[gnu::target("avx2")]] TextsMeasured MeasureAvx2(const char* const* texts, size_t count,
                                                   std::string_view* views, char* firsts) {
   TextsMeasured m;
@@ -73,7 +90,7 @@ inline void Take(const char* text, size_t length, size_t i, std::string_view* vi
 TextsMeasured MeasureTexts(const char* const* texts, size_t count, std::string_view* views,
                            char* firsts) {
 #ifdef VESK_AVX2_LENGTHS
-  if (__builtin_cpu_supports("avx2")) return MeasureAvx2(texts, count, views, firsts);
+  if (HasAvx2()) return MeasureAvx2(texts, count, views, firsts);
 #endif
   TextsMeasured m;
   for (size_t i = 0; i < count; ++i) Take(texts[i], std::strlen(texts[i]), i, views, firsts, &m);
