@@ -142,9 +142,8 @@ Walk WalkEveryEntry(const EntryList& list, std::string_view name, CodePage cp) {
 // changed variable.  An entry can name the variable only when its first
 // byte upper-cases to the name's first byte.
 Walk WalkEntries(const EntryList& list, std::string_view name, CodePage cp) {
-  size_t at = list.LongestAt();
   if (list.size() == 0 || name.empty()) return WalkEveryEntry(list, name, cp);
-  std::string_view longest = list[at];
+  std::string_view longest = list[list.LongestAt()];
   size_t equals = longest.find('=');
   if (equals == 0 || equals == std::string_view::npos || EntryNames(longest, name, cp))
     return WalkEveryEntry(list, name, cp);

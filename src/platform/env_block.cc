@@ -81,17 +81,20 @@ EntryList::EntryList(std::span<const std::string_view> base, const char* firsts,
 }
 
 void EntryList::FindStartingWith(std::string_view bytes, std::vector<size_t>* places) const {
-  size_t start = places->size();
   auto starts = [&](std::string_view e) { return bytes.find(e[0]) != std::string_view::npos; };
   if (headFirsts_ != nullptr) {
+    size_t found = places->size();
+    const char* end = headFirsts_ + head_.size();
     for (char b : bytes) {
-      const char* end = headFirsts_ + head_.size();
-      for (const char* p = headFirsts_;
-           (p = static_cast<const char*>(std::memchr(p, b, static_cast<size_t>(end - p)))) != nullptr;
-           ++p)
+      for (const char* p = headFirsts_; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, b, static_cast<size_t>(end - p)));
+        if (p == nullptr) break;
         places->push_back(static_cast<size_t>(p - headFirsts_));
+      }
     }
-    if (bytes.size() > 1) std::sort(places->begin() + static_cast<std::ptrdiff_t>(start), places->end());
+    // The places of each byte are in order, not those of both.
+    if (bytes.size() > 1)
+      std::sort(places->begin() + static_cast<std::ptrdiff_t>(found), places->end());
   } else {
     for (size_t i = 0; i < head_.size(); ++i)
       if (starts(head_[i])) places->push_back(i);
@@ -154,15 +157,17 @@ void EntryList::Replace(size_t index, std::string_view text) {
 void EntryList::Append(std::string_view text) {
   listBytes_ += text.size() + 1;
   tail_.push_back(Keep(text));
-  if (size() == 1) longestAt_ = 0;
-  else if (longestAt_ != kUnknown && text.size() > (*this)[longestAt_].size()) longestAt_ = size() - 1;
+  if (size() == 1)
+    longestAt_ = 0;
+  else if (longestAt_ != kUnknown && text.size() > (*this)[longestAt_].size())
+    longestAt_ = size() - 1;
   Changed();
 }
 
 std::string EntryList::Bytes() const {
   std::string bytes;
   bytes.reserve(listBytes_ + 2);
-  for (std::span<const std::string_view> part : {head_, std::span<const std::string_view>(tail_)}) {
+  for (std::span<const std::string_view> part : {head(), tail()}) {
     for (std::string_view e : part) {
       bytes += e;
       bytes += '\0';

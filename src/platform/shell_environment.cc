@@ -80,8 +80,7 @@ std::string NotAShellNameWarning(std::string_view name) {
          "\" is not a valid shell name: not applied\n";
 }
 
-std::vector<VariableChange> VariableChanges(Entries before,
-                                            Entries after) {
+std::vector<VariableChange> VariableChanges(Entries before, Entries after) {
   // One walk over both sorted lists marks the entries that make a change:
   // in `after` the first entry of each name that is new or has another
   // value, in `before` the first entry of each name that is gone.
@@ -155,8 +154,7 @@ size_t SameViews(const std::string_view* a, const std::string_view* b, size_t n)
 // the first of `before`, the very views, and whose other entries are
 // `rest`; `general` makes them by the general comparison.
 template <typename General>
-std::vector<VariableChange> ChangesPast(Entries before,
-                                        size_t common, std::span<const std::string_view> rest,
+std::vector<VariableChange> ChangesPast(Entries before, size_t common, Entries rest,
                                         General general) {
   const size_t afterSize = common + rest.size();
   auto after = [&](size_t j) { return rest[j - common]; };
@@ -233,24 +231,20 @@ std::vector<VariableChange> ChangesPast(Entries before,
 
 }  // namespace
 
-std::vector<VariableChange> ListChanges(Entries before,
-                                        Entries after) {
+std::vector<VariableChange> ListChanges(Entries before, Entries after) {
   return ChangesPast(before, 0, after, [&] { return VariableChanges(before, after); });
 }
 
-std::vector<VariableChange> ListChanges(Entries before,
-                                        const EntryList& after) {
+std::vector<VariableChange> ListChanges(Entries before, const EntryList& after) {
   auto general = [&] { return VariableChanges(before, after.entries()); };
-  std::span<const std::string_view> head = after.head();
+  Entries head = after.head();
   if (head.empty() || (head.data() == before.data() && head.size() <= before.size()))
     return ChangesPast(before, head.size(), after.tail(), general);
   std::vector<std::string_view> entries = after.entries();
   return ChangesPast(before, 0, entries, general);
 }
 
-std::string ShellChanges(Entries before,
-                         Entries after,
-                         std::string* warnings) {
+std::string ShellChanges(Entries before, Entries after, std::string* warnings) {
   return ShellCommands(VariableChanges(before, after), warnings);
 }
 
@@ -282,9 +276,7 @@ bool IsBatchName(std::string_view name, bool delayed) {
   return true;
 }
 
-std::string BatchChanges(Entries before,
-                         Entries after, bool delayed,
-                         std::string* warnings) {
+std::string BatchChanges(Entries before, Entries after, bool delayed, std::string* warnings) {
   std::string lines;
   for (const VariableChange& c : VariableChanges(before, after)) {
     if (!IsBatchName(c.name, delayed)) {

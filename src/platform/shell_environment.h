@@ -125,8 +125,7 @@ std::vector<VariableChange> ListChanges(Entries before, Entries after);
 // The same, of a list of entries; where the list's head is a view of the
 // first entries of `before` (see EntryList), those are passed over without
 // a look.
-std::vector<VariableChange> ListChanges(Entries before,
-                                        const EntryList& after);
+std::vector<VariableChange> ListChanges(Entries before, const EntryList& after);
 
 // The changes as shell commands, one a line (see ShellChanges).
 std::string ShellCommands(const std::vector<VariableChange>& changes, std::string* warnings);
@@ -173,8 +172,7 @@ bool IsBatchName(std::string_view name, bool delayed);
 // "NAME=" CR LF for one removed.  A name that is no batch name, or a value
 // that cmd cannot hold, is skipped, each with a warning line added to
 // *warnings.  The marker is not added.
-std::string BatchChanges(Entries before, Entries after, bool delayed,
-                         std::string* warnings);
+std::string BatchChanges(Entries before, Entries after, bool delayed, std::string* warnings);
 
 }  // namespace vesk
 

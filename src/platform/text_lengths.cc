@@ -6,7 +6,7 @@
 // On x86-64 a processor with AVX2 measures 32 bytes a step, in a loop
 // without a call.  The sanitizers' builds measure with strlen: the vector
 // loads read bytes beside the texts (see Avx2Length).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
 #if defined(__has_feature)
 #if !__has_feature(address_sanitizer)
 #define VESK_AVX2_LENGTHS 1
