@@ -79,7 +79,7 @@ class EntryList {
   // of their first bytes, without a look at the entries themselves.
   void FindStartingWith(std::string_view bytes, std::vector<size_t>* places) const;
   // The place of a longest entry, known without a walk unless that entry
-  // was changed or removed since the last ask; size() for an empty list.
+  // was changed or removed since the last ask; 0 for an empty list.
   size_t LongestAt() const;
 
   // As BlockBytesInUse of the block: after a change, the list's bytes and

@@ -152,10 +152,11 @@ size_t SameViews(const std::string_view* a, const std::string_view* b, size_t n)
 
 // The changes from `before` to a list whose first `common` entries are
 // the first of `before`, the very views, and whose other entries are
-// `rest`; `general` makes them by the general comparison.
+// `rest`; `general` makes them by the general comparison.  `beforeFirsts`
+// is the first byte of each entry of `before`, or null.
 template <typename General>
-std::vector<VariableChange> ChangesPast(Entries before, size_t common, Entries rest,
-                                        General general) {
+std::vector<VariableChange> ChangesPast(Entries before, const char* beforeFirsts, size_t common,
+                                        Entries rest, General general) {
   const size_t afterSize = common + rest.size();
   auto after = [&](size_t j) { return rest[j - common]; };
   // Pairs the entries that stand unchanged in both lists, in order: while
@@ -201,7 +202,15 @@ std::vector<VariableChange> ChangesPast(Entries before, size_t common, Entries r
   std::vector<size_t> first(names.size(), kNone);  // of `before`, per name
   for (size_t n = 0; n < names.size(); ++n) {
     std::string_view name = names[n];
+    // Where the first bytes of `before` are known, only the entries that
+    // begin as the name does are looked at.
+    const char* end = beforeFirsts + before.size();
     for (i = 0; i < before.size(); ++i) {
+      if (beforeFirsts != nullptr) {
+        const void* at = std::memchr(beforeFirsts + i, name[0], static_cast<size_t>(end - (beforeFirsts + i)));
+        if (at == nullptr) break;
+        i = static_cast<size_t>(static_cast<const char*>(at) - beforeFirsts);
+      }
       if (!Names(before[i], name)) continue;
       if (!std::binary_search(unpaired.begin(), unpaired.end(), i)) return general();
       if (first[n] == kNone) first[n] = i;
@@ -232,16 +241,17 @@ std::vector<VariableChange> ChangesPast(Entries before, size_t common, Entries r
 }  // namespace
 
 std::vector<VariableChange> ListChanges(Entries before, Entries after) {
-  return ChangesPast(before, 0, after, [&] { return VariableChanges(before, after); });
+  return ChangesPast(before, nullptr, 0, after, [&] { return VariableChanges(before, after); });
 }
 
-std::vector<VariableChange> ListChanges(Entries before, const EntryList& after) {
+std::vector<VariableChange> ListChanges(Entries before, const char* beforeFirsts,
+                                        const EntryList& after) {
   auto general = [&] { return VariableChanges(before, after.entries()); };
   Entries head = after.head();
   if (head.empty() || (head.data() == before.data() && head.size() <= before.size()))
-    return ChangesPast(before, head.size(), after.tail(), general);
+    return ChangesPast(before, beforeFirsts, head.size(), after.tail(), general);
   std::vector<std::string_view> entries = after.entries();
-  return ChangesPast(before, 0, entries, general);
+  return ChangesPast(before, beforeFirsts, 0, entries, general);
 }
 
 std::string ShellChanges(Entries before, Entries after, std::string* warnings) {
@@ -410,7 +420,7 @@ bool ShellEnvironment::Write(std::string_view bytes) {
 }
 
 std::vector<VariableChange> ShellEnvironment::Changes() const {
-  return ListChanges(original(), list_);
+  return ListChanges(original(), firsts_, list_);
 }
 
 std::vector<VariableChange> ShellEnvironment::Changes(std::string_view block) const {

@@ -124,8 +124,10 @@ std::vector<VariableChange> VariableChanges(Entries before, Entries after);
 std::vector<VariableChange> ListChanges(Entries before, Entries after);
 // The same, of a list of entries; where the list's head is a view of the
 // first entries of `before` (see EntryList), those are passed over without
-// a look.
-std::vector<VariableChange> ListChanges(Entries before, const EntryList& after);
+// a look.  `beforeFirsts`, when not null, is the first byte of each entry
+// of `before`, by which its entries of a changed name are found.
+std::vector<VariableChange> ListChanges(Entries before, const char* beforeFirsts,
+                                        const EntryList& after);
 
 // The changes as shell commands, one a line (see ShellChanges).
 std::string ShellCommands(const std::vector<VariableChange>& changes, std::string* warnings);

@@ -231,13 +231,16 @@ TEST(ShellEnvironmentTest, ListsThatViewTheirBaseChangeAsVectors) {
           if (starts.find(model[i][0]) != std::string_view::npos) expected.push_back(i);
         ASSERT_EQ(found, expected) << starts;
       }
-      std::vector<VariableChange> fast = ListChanges(base, list);
       std::vector<VariableChange> full = VariableChanges(base, model);
-      ASSERT_EQ(fast.size(), full.size());
-      for (size_t k = 0; k < fast.size(); ++k) {
-        EXPECT_EQ(fast[k].name, full[k].name);
-        EXPECT_EQ(fast[k].value, full[k].value);
-        EXPECT_EQ(fast[k].removed, full[k].removed);
+      const char* const withAndWithout[] = {firsts.data(), nullptr};
+      for (const char* baseFirsts : withAndWithout) {
+        std::vector<VariableChange> fast = ListChanges(base, baseFirsts, list);
+        ASSERT_EQ(fast.size(), full.size());
+        for (size_t k = 0; k < fast.size(); ++k) {
+          EXPECT_EQ(fast[k].name, full[k].name);
+          EXPECT_EQ(fast[k].value, full[k].value);
+          EXPECT_EQ(fast[k].removed, full[k].removed);
+        }
       }
     }
   }
