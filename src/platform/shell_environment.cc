@@ -204,10 +204,9 @@ std::vector<VariableChange> ChangesPast(Entries before, const char* beforeFirsts
     std::string_view name = names[n];
     // Where the first bytes of `before` are known, only the entries that
     // begin as the name does are looked at.
-    const char* end = beforeFirsts + before.size();
     for (i = 0; i < before.size(); ++i) {
       if (beforeFirsts != nullptr) {
-        const void* at = std::memchr(beforeFirsts + i, name[0], static_cast<size_t>(end - (beforeFirsts + i)));
+        const void* at = std::memchr(beforeFirsts + i, name[0], before.size() - i);
         if (at == nullptr) break;
         i = static_cast<size_t>(static_cast<const char*>(at) - beforeFirsts);
       }
