@@ -303,9 +303,14 @@ std::string BatchChanges(Entries before, Entries after, bool delayed, std::strin
 
 namespace {
 
-// Whether the environment's entry goes into the block: not empty, and no
-// VESK_ setting.
-bool Kept(std::string_view e) { return !e.empty() && !(e[0] == 'V' && e.starts_with("VESK_")); }
+// Whether the environment's entry stays out of the block: an empty one, or
+// a VESK_ setting.  Only the first bytes are looked at.
+bool PassedOver(std::string_view start) { return start.empty() || start.starts_with("VESK_"); }
+bool PassedOver(const char* e) {
+  size_t n = 0;
+  while (n < 5 && e[n] != '\0') ++n;
+  return PassedOver(std::string_view(e, n));
+}
 
 // The first bytes that need a second look in Take: an empty entry, and
 // those of the host's settings and the locale variables.
@@ -337,7 +342,7 @@ bool ShellEnvironment::Start(const std::vector<std::string_view>& environment,
                              uint32_t givenSize, std::string* problem) {
   Reserve(environment.size());
   for (std::string_view e : environment)
-    if (Kept(e)) Keep(e);
+    if (!PassedOver(e)) Keep(e);
   return Size(givenSize, problem);
 }
 
@@ -350,23 +355,20 @@ bool ShellEnvironment::Start(char* const* environment, uint32_t givenSize,
 void ShellEnvironment::Take(char* const* environment, std::vector<const char*>* noticed) {
   // A first walk looks at the first bytes alone: it counts the entries and
   // finds those to pass over.
-  auto passedOver = [](const char* e) {
-    return e[0] == '\0' || (e[0] == 'V' && std::strncmp(e, "VESK_", 5) == 0);
-  };
   size_t count = 0;
   bool passOver = false;
   for (; environment != nullptr && environment[count] != nullptr; ++count) {
     const char* e = environment[count];
     if (!kNoticed[static_cast<unsigned char>(e[0])]) continue;
     if (e[0] != '\0' && noticed != nullptr) noticed->push_back(e);
-    passOver = passOver || passedOver(e);
+    passOver = passOver || PassedOver(e);
   }
   Reserve(count);
   // The second measures the others, run by run between those passed over:
   // once a call, the only walk that reads every entry whole.
   for (size_t from = 0; from < count;) {
     size_t to = passOver ? from : count;
-    while (to < count && !passedOver(environment[to])) ++to;
+    while (to < count && !PassedOver(environment[to])) ++to;
     TextsMeasured run = MeasureTexts(environment + from, to - from, original_ + originalCount_,
                                      firsts_ + originalCount_);
     if (originalCount_ == 0 || run.longest > original_[longestAt_].size())

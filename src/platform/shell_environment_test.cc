@@ -62,6 +62,30 @@ TEST(ShellEnvironmentTest, TheBlockHoldsTheEnvironmentLessTheVeskSettings) {
   EXPECT_EQ(shell.block(), "A=1\0B=x y\0\0\0\0\0\0\0"s);
 }
 
+// The walk in two steps hands every entry that begins with "L" or "V" to
+// the settings' reader, and keeps all but the empty ones and the VESK_
+// settings, wherever they stand among the others.
+TEST(ShellEnvironmentTest, TakeHandsOverTheSettingsAndKeepsTheRest) {
+  std::vector<std::string> texts = {"VESK_ENVSIZE=64", "LANG=C.UTF-8", "A=1", "VESK_DRIVE_D=/x",
+                                    "", "VAR=2", "LC_ALL=", "B=3", "VESK_"};
+  std::vector<char*> array;
+  for (std::string& e : texts) array.push_back(e.data());
+  array.push_back(nullptr);
+  ShellEnvironment shell;
+  std::vector<const char*> noticed;
+  shell.Take(array.data(), &noticed);
+  std::vector<std::string_view> handed(noticed.begin(), noticed.end());
+  EXPECT_EQ(handed, (std::vector<std::string_view>{"VESK_ENVSIZE=64", "LANG=C.UTF-8",
+                                                    "VESK_DRIVE_D=/x", "VAR=2", "LC_ALL=",
+                                                    "VESK_"}));
+  std::vector<std::string_view> kept(shell.original().begin(), shell.original().end());
+  EXPECT_EQ(kept, (std::vector<std::string_view>{"LANG=C.UTF-8", "A=1", "VAR=2", "LC_ALL=", "B=3"}));
+  std::string problem;
+  ASSERT_TRUE(shell.Size(64, &problem));
+  std::string entries = "LANG=C.UTF-8\0A=1\0VAR=2\0LC_ALL=\0B=3\0"s;
+  EXPECT_EQ(shell.block(), entries + std::string(64 - entries.size(), '\0'));
+}
+
 TEST(ShellEnvironmentTest, ChangesBecomeQuotedCommandsClosedByTheMarker) {
   ShellEnvironment shell;
   std::string problem;

@@ -25,8 +25,8 @@ namespace vesk {
 
 namespace {
 
-// One text into the views: the measure of those before it, and its length.
-inline void Take(const char* text, size_t length, size_t i, std::string_view* views, char* firsts,
+// One text and its length into the views and the measure of all.
+inline void Add(const char* text, size_t length, size_t i, std::string_view* views, char* firsts,
                  TextsMeasured* m) {
   std::construct_at(views + i, text, length);
   firsts[i] = text[0];
@@ -80,7 +80,7 @@ bool HasAvx2() {
 [[gnu::target("avx2")]] TextsMeasured MeasureAvx2(const char* const* texts, size_t count,
                                                   std::string_view* views, char* firsts) {
   TextsMeasured m;
-  for (size_t i = 0; i < count; ++i) Take(texts[i], Avx2Length(texts[i]), i, views, firsts, &m);
+  for (size_t i = 0; i < count; ++i) Add(texts[i], Avx2Length(texts[i]), i, views, firsts, &m);
   return m;
 }
 #endif
@@ -93,7 +93,7 @@ TextsMeasured MeasureTexts(const char* const* texts, size_t count, std::string_v
   if (HasAvx2()) return MeasureAvx2(texts, count, views, firsts);
 #endif
   TextsMeasured m;
-  for (size_t i = 0; i < count; ++i) Take(texts[i], std::strlen(texts[i]), i, views, firsts, &m);
+  for (size_t i = 0; i < count; ++i) Add(texts[i], std::strlen(texts[i]), i, views, firsts, &m);
   return m;
 }
 
